@@ -1,0 +1,144 @@
+#include "Currency.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace db {
+
+namespace {
+
+// Banker's rounding of a decimal string's value to four places, done on the digits
+// so that 0.00005 (not exactly representable) still counts as a tie.
+std::int64_t roundDecimalTextToRaw(const std::string &digitsText)
+{
+    // digitsText: optional '-', digits, optional '.', digits; optional exponent handled by caller.
+    bool negative = !digitsText.empty() && digitsText[0] == '-';
+    std::string s = negative ? digitsText.substr(1) : digitsText;
+    std::string intPart = s, fracPart;
+    if (auto dot = s.find('.'); dot != std::string::npos) {
+        intPart = s.substr(0, dot);
+        fracPart = s.substr(dot + 1);
+    }
+    if (intPart.empty()) intPart = "0";
+    std::string keep = fracPart.substr(0, std::min<size_t>(4, fracPart.size()));
+    while (keep.size() < 4) keep += '0';
+    std::string rest = fracPart.size() > 4 ? fracPart.substr(4) : std::string();
+    std::int64_t raw = std::stoll(intPart) * 10000 + std::stoll(keep);
+    if (!rest.empty()) {
+        const bool restNonZeroAfterFirst = rest.find_first_not_of('0', 1) != std::string::npos;
+        const int first = rest[0] - '0';
+        if (first > 5 || (first == 5 && restNonZeroAfterFirst) || (first == 5 && (raw % 2 == 1))) ++raw;
+    }
+    return negative ? -raw : raw;
+}
+
+// Shortest round-trip decimal text of a double, without exponent.
+std::string plainDecimal(double value)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    std::string shortest(buf, res.ptr);
+    return shortest;
+}
+
+} // namespace
+
+Currency Currency::fromDouble(double value)
+{
+    if (!std::isfinite(value)) return {};
+    return fromRaw(roundDecimalTextToRaw(plainDecimal(value)));
+}
+
+std::optional<Currency> Currency::fromText(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(QStringLiteral("R$"));
+    t.remove(QLatin1Char(' '));
+    if (t.isEmpty()) return std::nullopt;
+    // pt_BR: "." groups thousands and "," is the decimal mark; a lone "." with no "," is a decimal point.
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else if (t.count(QLatin1Char('.')) > 1) {
+        t.remove(QLatin1Char('.'));
+    }
+    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (!number.match(t).hasMatch()) return std::nullopt;
+    if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+    if (t.startsWith(QLatin1String("-."))) t.insert(1, QLatin1Char('0'));
+    if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
+    return fromRaw(roundDecimalTextToRaw(t.toStdString()));
+}
+
+std::optional<Currency> Currency::fromVariant(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    if (value.canConvert<Currency>() && value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>();
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return fromDouble(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return fromRaw(value.toLongLong() * 10000);
+    case QMetaType::Bool: return fromRaw(value.toBool() ? -10000 : 0);
+    default: return fromText(value.toString());
+    }
+}
+
+Currency Currency::roundedToCents() const
+{
+    const std::int64_t mag = m_raw < 0 ? -m_raw : m_raw;
+    std::int64_t cents = (mag + 50) / 100;
+    return fromRaw((m_raw < 0 ? -cents : cents) * 100);
+}
+
+QString Currency::format() const
+{
+    const std::int64_t cents = roundedToCents().raw() / 100;
+    const std::int64_t mag = cents < 0 ? -cents : cents;
+    QString whole = QString::number(mag / 100);
+    for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char('.'));
+    return QStringLiteral("%1%2,%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString(), whole)
+        .arg(mag % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString Currency::toSqlText() const
+{
+    const std::int64_t cents = roundedToCents().raw() / 100;
+    const std::int64_t mag = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(mag / 100)
+        .arg(mag % 100, 2, 10, QLatin1Char('0'));
+}
+
+double roundHalfAwayToCents(double value)
+{
+    if (!std::isfinite(value)) return value;
+    // 15 significant digits, as the display of the time formatted doubles.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    const double shown = std::strtod(buf, nullptr);
+    std::string text = plainDecimal(shown);
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.erase(0, 1);
+    std::string intPart = text, frac;
+    if (auto dot = text.find('.'); dot != std::string::npos) {
+        intPart = text.substr(0, dot);
+        frac = text.substr(dot + 1);
+    }
+    while (frac.size() < 3) frac += '0';
+    long long cents = std::stoll(intPart) * 100 + std::stoll(frac.substr(0, 2));
+    if (frac[2] >= '5') ++cents;
+    const double r = double(cents) / 100.0;
+    return negative ? -r : r;
+}
+
+} // namespace db

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/db/EngineError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace db {
+
+// A column as the catalogue knows it.
+struct FieldInfo {
+    QString name;          // stored spelling
+    QString typeText;      // the dialect's type text as created: "TEXT (8)", "CURRENCY", "MEMO", "LONG BINARY", ...
+    int size = 0;          // width of a text column, 0 otherwise
+    bool allowZeroLength = false; // only meaningful for text and memo columns
+    bool isText() const;   // TEXT (n) or MEMO
+};
+
+struct IndexInfo {
+    QString name;          // unique per table, not per file
+    QStringList columns;
+    bool unique = false;
+    bool disallowNull = false;
+};
+
+struct TableInfo {
+    QString name;
+    qint64 attributes = 0; // 0 for a plain table; system tables carry the system flag
+    bool system = false;
+};
+
+struct QueryInfo {
+    QString name;
+    QString sql;           // the text exactly as it was saved, final ";" included
+};
+
+// The rows of one statement, read at once.
+struct Rows {
+    QStringList columns;
+    QList<QVariantList> values;
+    int count() const { return int(values.size()); }
+    QVariant at(int row, const QString &column) const; // column matched without regard to case
+};
+
+class Connection; // the shared, counted SQLite connection of one file
+
+// A handle on a database file. Every handle on the same file inside the program
+// shares one connection; the file counts as open while any handle lives.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &);
+    Database &operator=(const Database &);
+    Database(Database &&) noexcept;
+    Database &operator=(Database &&) noexcept;
+
+    // Opens an existing file read-write. Missing: 3024; not a database: 3343 (the file is left alone);
+    // a 0-byte file is an empty database.
+    static Database open(const QString &path);
+    // Whether any handle of the program holds the file.
+    static bool isOpen(const QString &path);
+
+    bool isValid() const;
+    QString path() const;
+    void close(); // releases this handle
+
+    // Statements in the engine's dialect, translated; values bound to "?" in order.
+    // Returns the number of rows changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+    Rows select(const QString &sql, const QVariantList &params = {});
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // Catalogue.
+    QList<TableInfo> tables();
+    QList<FieldInfo> fields(const QString &table);   // a missing table: 3078
+    QList<IndexInfo> indexes(const QString &table);  // a missing table: 3078
+    QList<QueryInfo> queries();
+    std::optional<QString> tableName(const QString &anyCase);  // stored spelling of a table or query
+    void createQuery(const QString &name, const QString &sql);
+    void deleteQuery(const QString &name);
+    void replaceQuery(const QString &name, const QString &sql); // one transaction
+    void renameTable(const QString &from, const QString &to);   // also a change of case only
+    void renameField(const QString &table, const QString &from, const QString &to);
+    void renameQuery(const QString &from, const QString &to);
+    void setAllowZeroLength(const QString &table, const QString &field, bool allow);
+    void addLongBinaryField(const QString &table, const QString &field);
+
+    // Transactions nest by depth on the shared connection; only the outermost commits.
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+    sqlite3 *handle() const;
+
+private:
+    std::shared_ptr<Connection> m_conn;
+};
+
+// All or nothing: commits at commit(), rolls back when destroyed before that.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+// Runs body inside one transaction on db: committed when it returns, rolled back when it throws.
+void inTransaction(Database &db, const std::function<void()> &body);
+
+// The one quoting routine for a value written into SQL text: 'D''ÁVILA'.
+QString quote(const QString &text);
+
+// The dialect's SQL text turned into SQLite's (exposed for its own tests).
+QString translateSql(const QString &dialectSql);
+
+} // namespace db
