@@ -7,13 +7,15 @@
 #include <cmath>
 #include <string>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 // Banker's rounding of a decimal string's value to four places, done on the digits
 // so that 0.00005 (not exactly representable) still counts as a tie.
-std::int64_t roundDecimalTextToRaw(const std::string &digitsText)
+std::optional<std::int64_t> roundDecimalTextToRaw(const std::string &digitsText)
 {
     // digitsText: optional '-', digits, optional '.', digits; optional exponent handled by caller.
     bool negative = !digitsText.empty() && digitsText[0] == '-';
@@ -24,8 +26,12 @@ std::int64_t roundDecimalTextToRaw(const std::string &digitsText)
         fracPart = s.substr(dot + 1);
     }
     if (intPart.empty()) intPart = "0";
+    // Beyond the currency range (about 922 trillion) there is no currency value.
+    intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size() - 1));
+    if (intPart.size() > 14) return std::nullopt;
     std::string keep = fracPart.substr(0, std::min<size_t>(4, fracPart.size()));
-    while (keep.size() < 4) keep += '0';
+    while (keep.size() < 4)
+        keep += '0';
     std::string rest = fracPart.size() > 4 ? fracPart.substr(4) : std::string();
     std::int64_t raw = std::stoll(intPart) * 10000 + std::stoll(keep);
     if (!rest.empty()) {
@@ -49,8 +55,9 @@ std::string plainDecimal(double value)
 
 Currency Currency::fromDouble(double value)
 {
-    if (!std::isfinite(value)) return {};
-    return fromRaw(roundDecimalTextToRaw(plainDecimal(value)));
+    // Not a number, or out of the currency range: no value to give, so zero.
+    if (!std::isfinite(value) || std::fabs(value) >= 1e14) return {};
+    return fromRaw(roundDecimalTextToRaw(plainDecimal(value)).value_or(0));
 }
 
 std::optional<Currency> Currency::fromText(const QString &text)
@@ -71,7 +78,9 @@ std::optional<Currency> Currency::fromText(const QString &text)
     if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
     if (t.startsWith(QLatin1String("-."))) t.insert(1, QLatin1Char('0'));
     if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
-    return fromRaw(roundDecimalTextToRaw(t.toStdString()));
+    const auto raw = roundDecimalTextToRaw(t.toStdString());
+    if (!raw) return std::nullopt;
+    return fromRaw(*raw);
 }
 
 std::optional<Currency> Currency::fromVariant(const QVariant &value)
@@ -81,13 +90,17 @@ std::optional<Currency> Currency::fromVariant(const QVariant &value)
         return value.value<Currency>();
     switch (value.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float: return fromDouble(value.toDouble());
+    case QMetaType::Float:
+        return fromDouble(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return fromRaw(value.toLongLong() * 10000);
-    case QMetaType::Bool: return fromRaw(value.toBool() ? -10000 : 0);
-    default: return fromText(value.toString());
+    case QMetaType::ULongLong:
+        return fromRaw(value.toLongLong() * 10000);
+    case QMetaType::Bool:
+        return fromRaw(value.toBool() ? -10000 : 0);
+    default:
+        return fromText(value.toString());
     }
 }
 
@@ -103,7 +116,8 @@ QString Currency::format() const
     const std::int64_t cents = roundedToCents().raw() / 100;
     const std::int64_t mag = cents < 0 ? -cents : cents;
     QString whole = QString::number(mag / 100);
-    for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char('.'));
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char('.'));
     return QStringLiteral("%1%2,%3")
         .arg(cents < 0 ? QStringLiteral("-") : QString(), whole)
         .arg(mag % 100, 2, 10, QLatin1Char('0'));
@@ -121,7 +135,7 @@ QString Currency::toSqlText() const
 
 double roundHalfAwayToCents(double value)
 {
-    if (!std::isfinite(value)) return value;
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return value; // no cents to round there
     // 15 significant digits, as the display of the time formatted doubles.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);
@@ -134,7 +148,8 @@ double roundHalfAwayToCents(double value)
         intPart = text.substr(0, dot);
         frac = text.substr(dot + 1);
     }
-    while (frac.size() < 3) frac += '0';
+    while (frac.size() < 3)
+        frac += '0';
     long long cents = std::stoll(intPart) * 100 + std::stoll(frac.substr(0, 2));
     if (frac[2] >= '5') ++cents;
     const double r = double(cents) / 100.0;

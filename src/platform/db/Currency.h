@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <optional>
 
-namespace db {
+namespace db
+{
 
 // Money as a count of ten-thousandths, as the engine's currency type keeps it.
 // Text or double to currency rounds to four decimals, ties to even; showing with
 // two decimals rounds half away from zero.
-class Currency {
-public:
+class Currency
+{
+  public:
     constexpr Currency() = default;
     static constexpr Currency fromRaw(std::int64_t tenThousandths)
     {
@@ -52,7 +54,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     std::int64_t m_raw = 0;
 };
 

@@ -13,19 +13,29 @@
 
 struct sqlite3;
 
-namespace db {
+namespace db
+{
+
+// The kind of a column, from its type text (or, for a column the catalogue lacks, its declared type).
+enum class ColumnKind { Text, Memo, Integer, Double, Currency, Date, Logical, Binary, Other };
+
+// The kind a dialect type text names ("TEXT (8)", "TEXT(8)", "MEMO", "LONG", "INTEGER", "DOUBLE", "CURRENCY",
+// "DATE", "LOGICAL", "BIT", "YESNO", "LONG BINARY", ...); Other when the text names no type.
+ColumnKind kindOfTypeText(const QString &typeText);
 
 // A column as the catalogue knows it.
 struct FieldInfo {
-    QString name;          // stored spelling
-    QString typeText;      // the dialect's type text as created: "TEXT (8)", "CURRENCY", "MEMO", "LONG BINARY", ...
-    int size = 0;          // width of a text column, 0 otherwise
+    QString name; // stored spelling
+    QString
+        typeText; // the dialect's type text as created: "TEXT (8)", "CURRENCY", "MEMO", "LONG BINARY", ...
+    int size = 0; // width of a text column, 0 otherwise
     bool allowZeroLength = false; // only meaningful for text and memo columns
-    bool isText() const;   // TEXT (n) or MEMO
+    bool isText() const;          // TEXT (n) or MEMO
+    ColumnKind kind = ColumnKind::Other;
 };
 
 struct IndexInfo {
-    QString name;          // unique per table, not per file
+    QString name; // unique per table, not per file
     QStringList columns;
     bool unique = false;
     bool disallowNull = false;
@@ -39,7 +49,7 @@ struct TableInfo {
 
 struct QueryInfo {
     QString name;
-    QString sql;           // the text exactly as it was saved, final ";" included
+    QString sql; // the text exactly as it was saved, final ";" included
 };
 
 // The rows of one statement, read at once.
@@ -48,14 +58,16 @@ struct Rows {
     QList<QVariantList> values;
     int count() const { return int(values.size()); }
     QVariant at(int row, const QString &column) const; // column matched without regard to case
+    int columnIndex(const QString &column) const;      // -1 when absent
 };
 
 class Connection; // the shared, counted SQLite connection of one file
 
 // A handle on a database file. Every handle on the same file inside the program
 // shares one connection; the file counts as open while any handle lives.
-class Database {
-public:
+class Database
+{
+  public:
     Database();
     ~Database();
     Database(const Database &);
@@ -68,6 +80,10 @@ public:
     static Database open(const QString &path);
     // Whether any handle of the program holds the file.
     static bool isOpen(const QString &path);
+    // Creates a new, empty database file and opens it; an existing file is refused (3204) and left alone.
+    static Database create(const QString &path);
+    // How long a statement waits for another program's lock before failing (3045/3050); default 3000 ms.
+    static void setBusyTimeout(int milliseconds);
 
     bool isValid() const;
     QString path() const;
@@ -75,16 +91,22 @@ public:
 
     // Statements in the engine's dialect, translated; values bound to "?" in order.
     // Returns the number of rows changed.
+    // True and False in the SQL text are 1 and 0, as LOGICAL columns store them (a bool binds as 1/0
+    // and a LOGICAL column reads back as bool). QDate/QDateTime bind as ISO text, db::Currency as a
+    // REAL of four decimals. Values read follow the column's kind: TEXT/MEMO QString, LONG/INTEGER int,
+    // CURRENCY double of four decimals, DATE QDate (QDateTime when it has a time), Null an invalid QVariant.
+    // The data-definition forms (CREATE TABLE, ALTER TABLE ... ADD COLUMN, CREATE [UNIQUE] INDEX ...
+    // WITH DISALLOW NULL, DROP INDEX ... ON, DROP TABLE) keep the catalogue with them, in one transaction.
     int execute(const QString &sql, const QVariantList &params = {});
     Rows select(const QString &sql, const QVariantList &params = {});
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
     // Catalogue.
     QList<TableInfo> tables();
-    QList<FieldInfo> fields(const QString &table);   // a missing table: 3078
-    QList<IndexInfo> indexes(const QString &table);  // a missing table: 3078
+    QList<FieldInfo> fields(const QString &table);  // a missing table: 3078
+    QList<IndexInfo> indexes(const QString &table); // a missing table: 3078
     QList<QueryInfo> queries();
-    std::optional<QString> tableName(const QString &anyCase);  // stored spelling of a table or query
+    std::optional<QString> tableName(const QString &anyCase); // stored spelling of a table or query
     void createQuery(const QString &name, const QString &sql);
     void deleteQuery(const QString &name);
     void replaceQuery(const QString &name, const QString &sql); // one transaction
@@ -100,21 +122,24 @@ public:
     void rollback();
 
     sqlite3 *handle() const;
+    // The number of open transaction levels on the shared connection.
+    int transactionDepth() const;
 
-private:
+  private:
     std::shared_ptr<Connection> m_conn;
 };
 
 // All or nothing: commits at commit(), rolls back when destroyed before that.
-class Transaction {
-public:
+class Transaction
+{
+  public:
     explicit Transaction(Database &db);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit();
 
-private:
+  private:
     Database &m_db;
     bool m_done = false;
 };

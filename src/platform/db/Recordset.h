@@ -11,6 +11,11 @@
 
 namespace db {
 
+namespace err {
+constexpr int InvalidBookmark = 3159; // "Indicador inválido."
+constexpr int RecordDeleted = 3167;   // "O registro foi excluído."
+} // namespace err
+
 // A record set as the windows use it: open on a table, a saved query or a SQL text.
 // It holds no SQLite statement open between calls: it reads the row keys first
 // and fetches rows in pages, so a grid on screen never blocks a writer.
@@ -24,6 +29,9 @@ public:
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
 
+    // Moves never raise: on an empty set, or past either end, the set just stands at BOF/EOF.
+    // Rows found deleted by another handle are skipped by moveFirst/Last/Next/Previous.
+    // A move, a find, requery and setSource drop an edit that was not saved with update().
     bool bof() const;
     bool eof() const;
     int recordCount() const;     // all rows of the source
@@ -41,13 +49,18 @@ public:
     bool noMatch() const;
 
     QStringList fieldNames() const;
-    QVariant value(const QString &field) const;    // Null as an invalid QVariant
+    // Null as an invalid QVariant. No current row: 3021; the row was deleted: 3167; no such field: 3265.
+    // Dates come as QDate (QDateTime when the time is not midnight), money as double, logical as bool.
+    QVariant value(const QString &field) const;
     std::optional<Currency> currency(const QString &field) const;
     void setValue(const QString &field, const QVariant &value); // only between addNew/edit and update
 
+    // A new row, once saved, joins the set at its end and becomes the current row.
     void addNew();
     void edit();
-    void update();      // writes the edited or new row; the engine's refusals are raised as EngineError
+    // Writes the edited or new row; the engine's refusals are raised as EngineError, and the edit
+    // stays pending so that it can be mended or cancelled.
+    void update();
     void cancelUpdate();
     void deleteCurrent();
 
@@ -60,6 +73,15 @@ public:
     bool updatable() const; // a table, or a SELECT over one table
 
     Database database() const;
+
+    // Column and row access by number, for grids; none of these moves the current row.
+    int fieldCount() const;
+    int fieldIndex(const QString &field) const;  // -1 when the set has no such field
+    ColumnKind fieldKind(int column) const;      // from the catalogue, else the declared type
+    QVariant valueAt(int row, int column) const; // Null for a deleted row
+    bool isDeletedAt(int row) const;             // the row was deleted (here or by another handle)
+    bool isDeleted() const;                      // the current row
+    bool editing() const;                        // between addNew/edit and update/cancelUpdate
 
 private:
     struct Impl;

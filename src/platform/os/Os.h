@@ -8,7 +8,8 @@
 #include <functional>
 #include <optional>
 
-namespace os {
+namespace os
+{
 
 // The program folder (where "cpm.ini", "simula.cfg" and the search-mode files live):
 // the environment's CHEQUES_PROGRAM_DIR, else the executable's folder. Tests set it.

@@ -7,7 +7,8 @@
 
 class QWidget;
 
-namespace ui {
+namespace ui
+{
 
 enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
@@ -33,5 +34,6 @@ void queueAnswers(std::initializer_list<Answer> answers);
 void stopAnswering(); // back to real boxes
 QList<ShownMessage> shownMessages();
 void clearShownMessages();
+int queuedAnswers(); // answers queued and not yet taken
 
 } // namespace ui

@@ -5,7 +5,8 @@
 #include <exception>
 #include <functional>
 
-namespace ui {
+namespace ui
+{
 
 // The central error reporter, installed by the application shell: gets the handler's
 // context ("frmChequesRecebidos - cmdNovo_Click") and the error; answers -1 (end now),

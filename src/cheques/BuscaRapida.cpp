@@ -1,0 +1,25 @@
+#include "cheques/BuscaRapida.h"
+
+#include "shell/services/Tessar.h"
+
+namespace cheques
+{
+
+std::function<void(QWidget *)> &AbreBusca()
+{
+    static std::function<void(QWidget *)> abre = [](QWidget *) {};
+    return abre;
+}
+
+QString ValorRetornoBusca(const QString &retorno)
+{
+    if (retorno == Tessar::NadaEscolhido) return {};
+    const qsizetype primeiro = retorno.indexOf(QLatin1Char('\''));
+    const qsizetype ultimo = retorno.lastIndexOf(QLatin1Char('\''));
+    if (primeiro >= 0 && ultimo > primeiro) return retorno.mid(primeiro + 1, ultimo - primeiro - 1);
+    const qsizetype igual = retorno.indexOf(QLatin1Char('='));
+    if (igual < 0 || primeiro >= 0) return {};
+    return retorno.mid(igual + 1).trimmed();
+}
+
+} // namespace cheques

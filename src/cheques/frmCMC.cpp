@@ -1,0 +1,120 @@
+#include "cheques/frmCMC.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Trap.h"
+#include "platform/widgets/Twips.h"
+#include "cheques/CMC7.h"
+#include "shell/services/Tessar.h"
+
+namespace
+{
+
+QString contexto(const char *rotina)
+{
+    return QStringLiteral("frmCMC - ") + QLatin1String(rotina);
+}
+
+} // namespace
+
+frmCMC::frmCMC(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmCMC"));
+    setWindowTitle(QStringLiteral("Leitura de Código de Barras"));
+    setModal(true);
+    setFixedSize(ui::twipsToPixels(9240), ui::twipsToPixels(1785));
+
+    m_label1 =
+        new QLabel(QStringLiteral("Passe o cheque através do leitor de códigos de barras padrão CMC7"), this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setAlignment(Qt::AlignCenter);
+    QFont negrito = m_label1->font();
+    negrito.setBold(true);
+    m_label1->setFont(negrito);
+
+    m_txtCMC = new QLineEdit(this);
+    m_txtCMC->setObjectName(QStringLiteral("txtCMC"));
+    m_txtCMC->setMaxLength(cheques::TamanhoCMC7);
+    QFont grande = m_txtCMC->font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.5);
+    m_txtCMC->setFont(grande);
+
+    m_cmdFechar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
+    m_cmdFechar->setAutoDefault(false);
+    m_cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    // Enter presses "&Ok", so a reader that ends its line with Enter confirms it.
+    m_cmdOk->setDefault(true);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(m_cmdFechar);
+    botoes->addWidget(m_cmdOk);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_label1);
+    layout->addWidget(m_txtCMC);
+    layout->addLayout(botoes);
+
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmCMC::cmdOk_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &frmCMC::cmdFechar_Click);
+}
+
+void frmCMC::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) Form_Load();
+}
+
+void frmCMC::keyPressEvent(QKeyEvent *event)
+{
+    // Esc is "&Cancelar" (which marks the cheque "CANC"); only the close box leaves the reader armed.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cmdFechar->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmCMC::Form_Load()
+{
+    ui::trap(contexto("Form_Load"), [&] { Tessar::LeituraCMC = Tessar::SemLeituraCMC; });
+}
+
+void frmCMC::cmdOk_Click()
+{
+    ui::trap(contexto("cmdOk_Click"), [&] {
+        const QString leitura = m_txtCMC->text();
+        if (leitura.isEmpty()) {
+            ui::msgBox(QStringLiteral("A leitura ainda não foi concluída !"), ui::Buttons::Ok,
+                       ui::Icon::Exclamation, windowTitle(), 1, this);
+            m_txtCMC->setFocus();
+        } else if (leitura.size() == cheques::TamanhoCMC7) {
+            Tessar::LeituraCMC = leitura;
+            accept();
+        } else {
+            ui::msgBox(
+                QStringLiteral("A leitura ainda não foi concluída corretamente, favor tentar novamente !"),
+                ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), 1, this);
+            m_txtCMC->clear();
+            m_txtCMC->setFocus();
+        }
+    });
+}
+
+void frmCMC::cmdFechar_Click()
+{
+    ui::trap(contexto("cmdFechar_Click"), [&] {
+        Tessar::LeituraCMC = Tessar::LeituraCancelada;
+        reject();
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Leitura de Código de Barras": waits for the CMC7 reader to type the cheque's line into its box.
+// Shown modally by the cheque register; takes nothing and leaves its result in Tessar::LeituraCMC:
+// the 34 characters read ("&Ok"), "CANC" ("&Cancelar" or Esc) or "\\" (the close box).
+class frmCMC : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit frmCMC(QWidget *parent = nullptr);
+
+    QLineEdit *txtCMC() const { return m_txtCMC; }
+    QPushButton *cmdOk() const { return m_cmdOk; }
+    QPushButton *cmdFechar() const { return m_cmdFechar; }
+
+  private slots:
+    void Form_Load();
+    void cmdOk_Click();
+    void cmdFechar_Click();
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    QLabel *m_label1;
+    QLineEdit *m_txtCMC;
+    QPushButton *m_cmdFechar;
+    QPushButton *m_cmdOk;
+};

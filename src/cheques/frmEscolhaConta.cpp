@@ -1,0 +1,121 @@
+#include "cheques/frmEscolhaConta.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/Os.h"
+#include "platform/widgets/Trap.h"
+#include "shell/services/Tessar.h"
+
+namespace
+{
+
+QString contexto(const char *rotina)
+{
+    return QStringLiteral("frmEscolhaConta - ") + QLatin1String(rotina);
+}
+
+} // namespace
+
+frmEscolhaConta::frmEscolhaConta(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmEscolhaConta"));
+    setWindowTitle(QStringLiteral("Escolher Conta de Destino"));
+    setModal(true);
+
+    m_frame = new QGroupBox(this);
+    m_frame->setObjectName(QStringLiteral("Frame1"));
+
+    QPalette destaque = palette();
+    destaque.setColor(QPalette::WindowText, destaque.color(QPalette::Highlight));
+
+    // Both callers always pass an explanation; a blank one leaves the label empty.
+    m_label2 = new QLabel(m_frame);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2->setWordWrap(true);
+    m_label2->setPalette(destaque);
+    m_label2->setMinimumWidth(360);
+
+    m_label1 = new QLabel(QStringLiteral("Escolha uma Conta"), m_frame);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    QFont negrito = m_label1->font();
+    negrito.setBold(true);
+    m_label1->setFont(negrito);
+    m_label1->setPalette(destaque);
+
+    m_cboConta = new QComboBox(m_frame);
+    m_cboConta->setObjectName(QStringLiteral("cboConta"));
+    m_cboConta->setEditable(false);
+    m_label1->setBuddy(m_cboConta);
+
+    auto *noQuadro = new QVBoxLayout(m_frame);
+    noQuadro->addWidget(m_label2);
+    noQuadro->addWidget(m_label1);
+    noQuadro->addWidget(m_cboConta);
+
+    m_cmdFechar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
+    m_cmdOk = new QPushButton(QStringLiteral("     &OK     "), this);
+    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
+    // No default button: Enter in the list chooses nothing by accident, as the dialog has none.
+    m_cmdFechar->setAutoDefault(false);
+    m_cmdOk->setAutoDefault(false);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(m_cmdFechar);
+    botoes->addWidget(m_cmdOk);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_frame);
+    layout->addLayout(botoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmEscolhaConta::cmdOk_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &frmEscolhaConta::cmdFechar_Click);
+}
+
+void frmEscolhaConta::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) Form_Load();
+    QDialog::showEvent(event);
+}
+
+void frmEscolhaConta::Form_Load()
+{
+    // Emptied before anything can fail, so that a failed load never hands back an earlier show's account.
+    Conta.clear();
+    ui::trap(contexto("Form_Load"), [&] {
+        if (!StrDescricao.trimmed().isEmpty()) m_label2->setText(StrDescricao);
+        m_cboConta->clear();
+        db::Database banco =
+            db::Database::open(os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb")));
+        db::Recordset rs(banco, QStringLiteral("Select * From Contas_Tipos Order By Nome"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            m_cboConta->addItem(rs.value(QStringLiteral("CODIGO")).toString() + QStringLiteral(" - ") +
+                                rs.value(QStringLiteral("NOME")).toString());
+        if (m_cboConta->count() > 0) m_cboConta->setCurrentIndex(0);
+    });
+}
+
+void frmEscolhaConta::cmdOk_Click()
+{
+    ui::trap(contexto("cmdOk_Click"), [&] {
+        Conta = m_cboConta->currentText().left(3);
+        accept();
+    });
+}
+
+void frmEscolhaConta::cmdFechar_Click()
+{
+    reject();
+}

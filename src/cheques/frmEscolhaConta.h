@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// "Escolher Conta de Destino": the account that receives a settlement credit. The caller sets
+// StrDescricao, shows the dialog modally and reads Conta afterwards; nothing is written to the
+// database here. Every show reads the accounts again and starts with Conta empty.
+class frmEscolhaConta : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit frmEscolhaConta(QWidget *parent = nullptr);
+
+    // Set by the caller before the show: the explanation shown above the list when not blank.
+    QString StrDescricao;
+    // Read by the caller after the show: the chosen account's three-digit code, or "" for none.
+    QString Conta;
+
+    QLabel *label2() const { return m_label2; }
+    QComboBox *cboConta() const { return m_cboConta; }
+    QPushButton *cmdOk() const { return m_cmdOk; }
+    QPushButton *cmdFechar() const { return m_cmdFechar; }
+
+  private slots:
+    void Form_Load();
+    void cmdOk_Click();
+    void cmdFechar_Click();
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    QGroupBox *m_frame;
+    QLabel *m_label2;
+    QLabel *m_label1;
+    QComboBox *m_cboConta;
+    QPushButton *m_cmdFechar;
+    QPushButton *m_cmdOk;
+};

@@ -1,0 +1,389 @@
+#include "cheques/frmFiltroCheques.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "platform/db/Database.h"
+#include "platform/os/Os.h"
+#include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/Trap.h"
+#include "platform/widgets/Twips.h"
+#include "shell/services/Documentos.h"
+#include "shell/services/Rotinas.h"
+#include "shell/services/Tessar.h"
+#include "cheques/BuscaRapida.h"
+#include "cheques/FiltroOrigem.h"
+
+namespace
+{
+
+const QString MascaraData = QStringLiteral("##/##/####");
+const QString MascaraCPF = QStringLiteral("###.###.###-##");
+const QString MascaraCNPJ = QStringLiteral("##.###.###/####-##");
+
+QString contexto(const char *rotina)
+{
+    return QStringLiteral("frmFiltroCheques - ") + QString::fromUtf8(rotina);
+}
+
+QString dados()
+{
+    return os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
+}
+
+ui::MaskedEdit *caixaData(QWidget *pai, const char *nome)
+{
+    auto *caixa = new ui::MaskedEdit(MascaraData, pai);
+    caixa->setObjectName(QString::fromLatin1(nome));
+    caixa->setFixedWidth(ui::twipsToPixels(1300));
+    return caixa;
+}
+
+QLabel *rotulo(const char *texto, QWidget *companheiro, QWidget *pai)
+{
+    auto *l = new QLabel(QString::fromUtf8(texto), pai);
+    l->setBuddy(companheiro);
+    return l;
+}
+
+} // namespace
+
+frmFiltroCheques::frmFiltroCheques(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmFiltroCheques"));
+    setWindowTitle(QStringLiteral("Filtragem de Cheques"));
+    setModal(true);
+
+    auto *quadro = new QGroupBox(this);
+    quadro->setObjectName(QStringLiteral("Frame1"));
+
+    m_txtDesde = caixaData(quadro, "txtDesde");
+    m_txtAte = caixaData(quadro, "txtAte");
+    m_txtDesdeD = caixaData(quadro, "txtDesdeD");
+    m_txtAteD = caixaData(quadro, "txtAteD");
+
+    m_txtCliente = new QLineEdit(quadro);
+    m_txtCliente->setObjectName(QStringLiteral("txtCliente"));
+    m_txtCliente->setMaxLength(8);
+    m_txtCliente->setFixedWidth(ui::twipsToPixels(1100));
+    // The key filter handles typing; this keeps a pasted text to digits as well.
+    m_txtCliente->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), m_txtCliente));
+
+    m_cmdBuscarCliente = new QPushButton(quadro);
+    m_cmdBuscarCliente->setObjectName(QStringLiteral("cmdBuscarCliente"));
+    m_cmdBuscarCliente->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_cmdBuscarCliente->setFixedWidth(ui::twipsToPixels(400));
+
+    m_txtNome = new QLineEdit(quadro);
+    m_txtNome->setObjectName(QStringLiteral("txtNome"));
+    m_txtNome->setReadOnly(true);
+    m_txtNome->setFocusPolicy(Qt::NoFocus);
+    QPalette cinza = m_txtNome->palette();
+    cinza.setColor(QPalette::Base, cinza.color(QPalette::Button));
+    m_txtNome->setPalette(cinza);
+
+    m_txtSacado = new QLineEdit(quadro);
+    m_txtSacado->setObjectName(QStringLiteral("txtSacado"));
+    m_txtSacado->setMaxLength(50);
+
+    m_optCPF = new QRadioButton(QStringLiteral("&CPF"), quadro);
+    m_optCPF->setObjectName(QStringLiteral("optCPF"));
+    m_optCNPJ = new QRadioButton(QStringLiteral("C&NPJ"), quadro);
+    m_optCNPJ->setObjectName(QStringLiteral("optCNPJ"));
+    m_txtCPF = new ui::MaskedEdit(MascaraCPF, quadro);
+    m_txtCPF->setObjectName(QStringLiteral("txtCPF"));
+    m_txtCPF->setFixedWidth(ui::twipsToPixels(2200));
+
+    auto *grade = new QGridLayout(quadro);
+    grade->setVerticalSpacing(4);
+    grade->addWidget(rotulo("Vencimento &Desde:", m_txtDesde, quadro), 0, 0);
+    grade->addWidget(m_txtDesde, 0, 1);
+    grade->addWidget(rotulo("Vencimento &Até:", m_txtAte, quadro), 0, 2);
+    grade->addWidget(m_txtAte, 0, 3);
+    grade->addWidget(rotulo("Dt. Base &Desde:", m_txtDesdeD, quadro), 1, 0);
+    grade->addWidget(m_txtDesdeD, 1, 1);
+    grade->addWidget(rotulo("Dt. Base &Até:", m_txtAteD, quadro), 1, 2);
+    grade->addWidget(m_txtAteD, 1, 3);
+    auto *cliente = new QHBoxLayout;
+    cliente->addWidget(m_txtCliente);
+    cliente->addWidget(m_cmdBuscarCliente);
+    cliente->addWidget(m_txtNome, 1);
+    grade->addWidget(rotulo("&Cliente", m_txtCliente, quadro), 2, 0);
+    grade->addLayout(cliente, 2, 1, 1, 3);
+    grade->addWidget(rotulo("Nome do Sacado", m_txtSacado, quadro), 3, 0);
+    grade->addWidget(m_txtSacado, 3, 1, 1, 3);
+    auto *cpf = new QHBoxLayout;
+    cpf->addWidget(m_optCPF);
+    cpf->addWidget(m_optCNPJ);
+    cpf->addWidget(m_txtCPF);
+    cpf->addStretch();
+    grade->addLayout(cpf, 4, 0, 1, 4);
+
+    m_cmdCancelar = new QPushButton(QStringLiteral("[ESC]  &Cancelar"), this);
+    m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    m_cmdCancelar->setToolTip(QStringLiteral("Fechar esta tela"));
+    m_cmdOk = new QPushButton(QStringLiteral("&Confirmar"), this);
+    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
+    // Enter never presses a button here: it moves to the next control.
+    for (QPushButton *b : {m_cmdBuscarCliente, m_cmdCancelar, m_cmdOk})
+        b->setAutoDefault(false);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(m_cmdCancelar);
+    botoes->addWidget(m_cmdOk);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(quadro);
+    layout->addLayout(botoes);
+    setFixedSize(
+        layout->totalMinimumSize().expandedTo(QSize(ui::twipsToPixels(7770), ui::twipsToPixels(3525))));
+
+    for (QWidget *w : {static_cast<QWidget *>(m_txtDesde), static_cast<QWidget *>(m_txtAte),
+                       static_cast<QWidget *>(m_txtDesdeD), static_cast<QWidget *>(m_txtAteD),
+                       static_cast<QWidget *>(m_txtCliente), static_cast<QWidget *>(m_txtSacado)})
+        w->installEventFilter(this);
+    ui::installEnterAsTab(this);
+
+    connect(m_cmdBuscarCliente, &QPushButton::clicked, this, &frmFiltroCheques::cmdBuscarCliente_Click);
+    connect(m_optCPF, &QRadioButton::clicked, this, &frmFiltroCheques::optCPF_Click);
+    connect(m_optCNPJ, &QRadioButton::clicked, this, &frmFiltroCheques::optCNPJ_Click);
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmFiltroCheques::cmdOk_Click);
+    connect(m_cmdCancelar, &QPushButton::clicked, this, &frmFiltroCheques::cmdCancelar_Click);
+}
+
+void frmFiltroCheques::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) Form_Load();
+    QDialog::showEvent(event);
+}
+
+void frmFiltroCheques::Form_Load()
+{
+    ui::trap(contexto("Form_Load"), [&] {
+        Tessar::LimpaFiltro();
+        Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Nenhuma;
+        for (QLineEdit *caixa : {static_cast<QLineEdit *>(m_txtDesde), static_cast<QLineEdit *>(m_txtAte),
+                                 static_cast<QLineEdit *>(m_txtDesdeD), static_cast<QLineEdit *>(m_txtAteD),
+                                 m_txtCliente, m_txtNome, m_txtSacado, static_cast<QLineEdit *>(m_txtCPF)})
+            caixa->clear();
+        m_optCPF->setChecked(true);
+        m_txtCPF->setMask(MascaraCPF);
+        m_txtDesde->setFocus();
+    });
+}
+
+void frmFiltroCheques::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        m_cmdCancelar->click();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Reached only from a focused button, which keeps Enter from the Enter-as-Tab filter.
+        focusNextChild();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool frmFiltroCheques::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_txtCliente) {
+        // Typed characters go through the key filter; Tab and the editing keys are no characters.
+        const QString texto = static_cast<QKeyEvent *>(event)->text();
+        if (!texto.isEmpty() && texto.at(0).isPrint() &&
+            Tessar::FiltraTecla(texto.at(0).unicode(), QStringLiteral("N")) == 0)
+            return true;
+    } else if (event->type() == QEvent::FocusOut && isVisible()) {
+        // Only a move inside this window is a loss of focus: a message box or a popup taking the
+        // focus for a moment is not.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            if (watched == m_txtDesde)
+                txtDesde_LostFocus();
+            else if (watched == m_txtAte)
+                txtAte_LostFocus();
+            else if (watched == m_txtDesdeD)
+                txtDesdeD_LostFocus();
+            else if (watched == m_txtAteD)
+                txtAteD_LostFocus();
+            else if (watched == m_txtCliente)
+                txtCliente_LostFocus();
+            else if (watched == m_txtSacado)
+                txtSacado_LostFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmFiltroCheques::AjustaData(ui::MaskedEdit *caixa)
+{
+    if (caixa->isEmpty()) return true;
+    if (Tessar::ValidaData(caixa->text())) {
+        caixa->setText(Tessar::ConverteData(caixa->text())->toString(QStringLiteral("dd/MM/yyyy")));
+        return true;
+    }
+    // Taking the focus back makes the next box lose it; that box is not checked while this one
+    // asks for correction, or two wrong dates would hand the focus to and fro.
+    m_corrigindoData = true;
+    caixa->setFocus(Qt::OtherFocusReason);
+    m_corrigindoData = false;
+    return false;
+}
+
+void frmFiltroCheques::DataPerdeFoco(ui::MaskedEdit *caixa, const char *rotina)
+{
+    if (m_corrigindoData) return;
+    // Towards "&Confirmar" the check is left to the confirmation, so its message shows once;
+    // towards "[ESC]  &Cancelar" the boxes are discarded anyway.
+    QWidget *destino = QApplication::focusWidget();
+    if (destino == m_cmdOk || destino == m_cmdCancelar) return;
+    ui::trap(contexto(rotina), [&] { AjustaData(caixa); });
+}
+
+void frmFiltroCheques::txtDesde_LostFocus()
+{
+    DataPerdeFoco(m_txtDesde, "txtDesde_LostFocus");
+}
+
+void frmFiltroCheques::txtAte_LostFocus()
+{
+    DataPerdeFoco(m_txtAte, "txtAté_LostFocus");
+}
+
+void frmFiltroCheques::txtDesdeD_LostFocus()
+{
+    DataPerdeFoco(m_txtDesdeD, "txtDesdeD_LostFocus");
+}
+
+void frmFiltroCheques::txtAteD_LostFocus()
+{
+    DataPerdeFoco(m_txtAteD, "txtAtéD_LostFocus");
+}
+
+void frmFiltroCheques::MostraCliente()
+{
+    if (m_txtCliente->text().isEmpty()) {
+        m_txtNome->clear();
+        return;
+    }
+    const QString codigo = m_txtCliente->text().rightJustified(8, QLatin1Char('0'));
+    m_txtCliente->setText(codigo);
+    db::Database banco = db::Database::open(dados());
+    const db::Rows r =
+        banco.select(QStringLiteral("Select Codigo, Nome From Clientes Where Codigo = ?"), {codigo});
+    const QString nome = r.count() > 0 ? r.at(0, QStringLiteral("Nome")).toString() : QString();
+    if (r.count() > 0 && r.at(0, QStringLiteral("Codigo")).toString() == codigo && !nome.isEmpty())
+        m_txtNome->setText(nome);
+    else
+        m_txtNome->clear();
+}
+
+void frmFiltroCheques::txtCliente_LostFocus()
+{
+    ui::trap(contexto("txtCliente_LostFocus"), [&] { MostraCliente(); });
+}
+
+void frmFiltroCheques::cmdBuscarCliente_Click()
+{
+    ui::trap(contexto("cmdBuscarCliente_Click"), [&] {
+        Tessar::LimpaCamposBusca();
+        Tessar::CamposBusca[0] = {QStringLiteral("Nome"), QStringLiteral("nome"), QStringLiteral("50")};
+        Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("codigo"), QStringLiteral("8")};
+        Tessar::CamposBusca[2] = {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("15")};
+        Tessar::NumCamposBusca = 3;
+        Tessar::TabelaBusca = QStringLiteral("CLIENTES");
+        Tessar::BancoBusca = dados();
+        Tessar::RetornoBusca = Tessar::NadaEscolhido;
+        if (const auto &abre = cheques::AbreBusca()) abre(this);
+        if (Tessar::RetornoBusca == Tessar::NadaEscolhido) return;
+
+        // The whole code between the answer's quotes, not a fixed number of its characters.
+        const QString codigo = cheques::ValorRetornoBusca(Tessar::RetornoBusca);
+        db::Database banco = db::Database::open(dados());
+        const db::Rows r = banco.select(
+            QStringLiteral("Select Codigo, Nome From Clientes Where Codigo = ? Order By Codigo"), {codigo});
+        const QString achado = r.count() > 0 ? r.at(0, QStringLiteral("Codigo")).toString() : QString();
+        const QString nome = r.count() > 0 ? r.at(0, QStringLiteral("Nome")).toString() : QString();
+        if (!achado.isEmpty() && !nome.isEmpty()) {
+            m_txtNome->setText(nome);
+            m_txtCliente->setText(achado);
+        } else {
+            m_txtNome->clear();
+            m_txtCliente->clear();
+        }
+    });
+}
+
+void frmFiltroCheques::txtSacado_LostFocus()
+{
+    ui::trap(contexto("txtSacado_LostFocus"), [&] { m_txtSacado->setText(m_txtSacado->text().toUpper()); });
+}
+
+void frmFiltroCheques::optCPF_Click()
+{
+    ui::trap(contexto("optCPF_Click"), [&] {
+        m_txtCPF->setMask(MascaraCPF);
+        m_txtCPF->setFocus();
+    });
+}
+
+void frmFiltroCheques::optCNPJ_Click()
+{
+    ui::trap(contexto("optCNPJ_Click"), [&] {
+        m_txtCPF->setMask(MascaraCNPJ);
+        m_txtCPF->setFocus();
+    });
+}
+
+void frmFiltroCheques::cmdOk_Click()
+{
+    ui::trap(contexto("cmdOk_Click"), [&] {
+        Tessar::RegistroFiltro filtro; // every field unset
+        const std::pair<ui::MaskedEdit *, QDate *> datas[] = {{m_txtDesde, &filtro.Desde1},
+                                                              {m_txtAte, &filtro.Ate1},
+                                                              {m_txtDesdeD, &filtro.Desde2},
+                                                              {m_txtAteD, &filtro.Ate2}};
+        // A box without a date keeps the dialog open with the date check's message, the record untouched.
+        for (const auto &[caixa, campo] : datas) {
+            if (!AjustaData(caixa)) return;
+            if (!caixa->isEmpty()) *campo = *Tessar::ConverteData(caixa->text());
+        }
+        // Reached by a shortcut the boxes may not have lost the focus: their own handling runs here too.
+        MostraCliente();
+        txtSacado_LostFocus();
+
+        if (!m_txtCliente->text().isEmpty() && !m_txtNome->text().isEmpty())
+            filtro.Texto1 = m_txtCliente->text();
+        if (!m_txtSacado->text().isEmpty()) filtro.Texto2 = m_txtSacado->text();
+        if (!m_txtCPF->isEmpty()) filtro.Texto3 = m_txtCPF->text();
+        filtro.Ativo = true;
+        Tessar::Filtro = filtro;
+        Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;
+        accept();
+    });
+}
+
+void frmFiltroCheques::cmdCancelar_Click()
+{
+    ui::trap(contexto("cmdCancelar_Click"), [&] { reject(); });
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QGroupBox;
+
+// The upgrade window: shown modally, it brings "dados.mdb" to the current schema as soon as
+// it appears, shows which table or saved query is being worked on, and closes by itself when
+// the work ends or fails. It offers nothing to click; while it works, Esc and the window's
+// close do nothing.
+class frmAtzMdb : public QDialog
+{
+    Q_OBJECT
+  public:
+    explicit frmAtzMdb(QWidget *parent = nullptr);
+
+    QLabel *lblDescricaoAtz() const { return m_lblDescricaoAtz; }
+
+  public slots:
+    void reject() override;
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+  private slots:
+    void Form_Activate();
+
+  private:
+    QGroupBox *m_frame1;
+    QLabel *m_image1;
+    QLabel *m_label1;
+    QLabel *m_label3;
+    QLabel *m_lblDescricaoAtz;
+    bool m_ativado = false;
+    bool m_trabalhando = false;
+};

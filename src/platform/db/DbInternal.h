@@ -1,0 +1,184 @@
+#pragma once
+
+// What the files of this folder share and no caller needs: the shared connection, the name
+// catalogue used by the translator, type texts, error mapping and the SQLite helpers.
+
+#include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace db::detail
+{
+
+// ---- type texts ----------------------------------------------------------------------------
+struct ColumnType {
+    ColumnKind kind = ColumnKind::Other;
+    int width = 0;    // text width; 0 for every other kind
+    QString declared; // the type declared to SQLite: carries the kind and the affinity
+};
+// A dialect type text ("TEXT (8)", "CURRENCY", ...); nullopt when it names no type.
+std::optional<ColumnType> parseTypeText(const QString &typeText);
+// The kind carried by a declared SQLite type ("CURRENCY REAL", "TEXT(8)", ...).
+ColumnKind kindOfDeclared(const char *declared);
+int widthOfDeclared(const QString &declared);
+
+// ---- names ---------------------------------------------------------------------------------
+QString fold(const QString &name); // names match without regard to case, accented letters included
+
+struct ColumnName {
+    QString stored;
+    ColumnKind kind = ColumnKind::Other;
+};
+struct TableName {
+    QString stored;
+    bool view = false;
+    QHash<QString, ColumnName> columns; // by folded name
+    QStringList order;                  // stored spellings in order
+};
+struct Names {
+    QHash<QString, TableName> tables;  // tables and views by folded name
+    QHash<QString, QString> anyColumn; // folded column name -> a stored spelling
+};
+
+// The dialect translated; names resolved to their stored spelling and text comparisons given the
+// PTBR collation when names is given.
+QString translate(const QString &sql, const Names *names);
+
+// ---- tokens (shared by the translator and the data-definition parser) ---------------------
+struct Token {
+    enum Type { Space, Word, Bracket, DoubleQuoted, String, Number, DateLiteral, Op, Param, Comment };
+    Type type;
+    QString text;  // Word, Number, Op, Param, Comment, Space: as written; String: with its quotes;
+                   // Bracket, DoubleQuoted: the name inside; DateLiteral: the text between the #
+    int begin = 0; // position in the source
+    int end = 0;
+    bool significant() const { return type != Space && type != Comment; }
+    bool isWord(const char *upper) const;
+    bool isOp(const char *op) const { return type == Op && text == QLatin1String(op); }
+    bool isName() const { return type == Word || type == Bracket || type == DoubleQuoted; }
+};
+std::vector<Token> tokenize(const QString &sql);
+// The ISO text of a #date# literal (month first) or of a 'dd/mm/yyyy' text; empty when not a date.
+QString isoFromJetLiteral(const QString &inside);
+QString isoFromDayMonthText(const QString &text);
+QString quoteIdent(const QString &name);
+QString sqlString(const QString &text); // 'text' with quotes doubled
+
+// ---- errors --------------------------------------------------------------------------------
+QString engineMessage(int number, const QString &argument = {});
+[[noreturn]] void raise(int number, const QString &argument = {}, const QString &path = {});
+// Maps a SQLite failure (result code and the connection's message) to the engine's error.
+[[noreturn]] void raiseSqlite(sqlite3 *db, int rc, const QString &path, bool writing);
+int numberForSqlite(int rc, const QString &message, bool writing, QString *argument, QString *description);
+
+// ---- SQLite functions, collation and aggregates of the dialect ----------------------------
+void registerDialect(sqlite3 *db);
+int ptbrCompare(int lenA, const void *a, int lenB, const void *b);
+bool jetLike(const QString &pattern, const QString &value); // for tests and the bench
+
+// ---- the shared connection -----------------------------------------------------------------
+class Statement
+{
+  public:
+    Statement(sqlite3 *db, const QString &sql, const QString &path);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    sqlite3_stmt *get() const { return m_stmt; }
+    bool empty() const { return m_stmt == nullptr; }
+    void bind(const QVariantList &params);
+    bool step(); // true: a row is ready
+    QString tail() const { return m_tail; }
+    QVariant value(int column, ColumnKind kind) const;
+
+  private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_path;
+    QString m_tail;
+};
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
+QVariant readValue(sqlite3_stmt *stmt, int column, ColumnKind kind);
+
+} // namespace db::detail
+
+namespace db
+{
+
+class Connection
+{
+  public:
+    Connection(sqlite3 *handle, const QString &path);
+    ~Connection();
+    sqlite3 *db = nullptr;
+    QString path;
+    int depth = 0;
+
+    // The names of the file, reread when the schema changed (also by another program).
+    const detail::Names &names();
+    QString translated(const QString &sql);
+    void schemaChanged() { m_schemaVersion = -1; }
+
+    // Runs a statement that returns nothing; no translation.
+    void exec(const QString &sql, const QVariantList &params = {});
+    QList<QVariantList> query(const QString &sql, const QVariantList &params = {});
+
+  private:
+    int schemaVersion();
+    detail::Names m_names;
+    int m_schemaVersion = -1;
+    QHash<QString, QString> m_translated;
+};
+
+namespace detail
+{
+// Transactions by depth on the shared connection: the outermost is BEGIN IMMEDIATE, inner ones savepoints.
+void txBegin(Connection &c);
+void txCommit(Connection &c);
+void txRollback(Connection &c);
+struct Tx {
+    explicit Tx(Connection &c) : conn(c) { txBegin(c); }
+    ~Tx()
+    {
+        if (!done) try {
+                txRollback(conn);
+            } catch (...) {
+            }
+    }
+    void commit()
+    {
+        done = true;
+        txCommit(conn);
+    }
+    Connection &conn;
+    bool done = false;
+};
+
+// The catalogue of what SQLite has no place for.
+extern const char *const CatalogueTable;
+bool hasCatalogue(Connection &c);
+void ensureCatalogue(Connection &c);
+// A statement of data definition in the dialect, carried out with its catalogue change; false when sql is
+// not one (it then runs as any other statement).
+bool executeDefinition(Connection &c, const QString &sql);
+// The stored spelling of a table (views too when allowViews); raises 3078 when there is none.
+QString requireTable(Connection &c, const QString &anyCase, bool allowViews = false);
+struct CatalogueColumn {
+    QString typeText;
+    int width = 0;
+    bool allowZeroLength = true;
+    bool found = false;
+};
+CatalogueColumn catalogueColumn(Connection &c, const QString &table, const QString &column);
+} // namespace detail
+
+} // namespace db

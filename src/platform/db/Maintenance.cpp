@@ -1,0 +1,279 @@
+#include "platform/db/Maintenance.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <limits>
+
+#include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
+#include "platform/os/Os.h"
+
+namespace db
+{
+
+using namespace detail;
+
+namespace
+{
+
+// A raw connection of this file alone, outside the shared ones, closed when it goes.
+struct Raw {
+    sqlite3 *db = nullptr;
+    ~Raw()
+    {
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
+QString firstText(sqlite3 *db, const char *sql, int *rc)
+{
+    sqlite3_stmt *st = nullptr;
+    QString out;
+    *rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (*rc == SQLITE_OK) {
+        *rc = sqlite3_step(st);
+        if (*rc == SQLITE_ROW) {
+            out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            *rc = SQLITE_OK;
+        } else if (*rc == SQLITE_DONE) {
+            *rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+bool integrityOk(sqlite3 *db)
+{
+    int rc = 0;
+    const QString r = firstText(db, "PRAGMA integrity_check", &rc);
+    return rc == SQLITE_OK && r == QLatin1String("ok");
+}
+
+bool looksLikeSqlite(const QString &path, bool *empty)
+{
+    QFile f(path);
+    *empty = false;
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(16);
+    if (head.isEmpty() && f.size() == 0) {
+        *empty = true;
+        return true;
+    }
+    return head == QByteArray("SQLite format 3\0", 16);
+}
+
+struct Copier {
+    sqlite3 *from;
+    sqlite3 *to;
+    qint64 rows = 0;
+
+    // Copies the rows of one table, stepping past pages that cannot be read.
+    bool copyTable(const QString &table)
+    {
+        const QString q = quoteIdent(table);
+        QStringList cols;
+        {
+            sqlite3_stmt *st = nullptr;
+            const QByteArray sql =
+                QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(sqlString(table)).toUtf8();
+            if (sqlite3_prepare_v2(from, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return false;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                cols << quoteIdent(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+            sqlite3_finalize(st);
+        }
+        if (cols.isEmpty()) return false;
+        QStringList marks;
+        for (int i = 0; i <= cols.size(); ++i)
+            marks << QStringLiteral("?");
+        const QByteArray ins = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
+                                   .arg(q, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                                   .toUtf8();
+        const QByteArray sel = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid")
+                                   .arg(cols.join(QStringLiteral(", ")), q)
+                                   .toUtf8();
+        sqlite3_stmt *put = nullptr;
+        if (sqlite3_prepare_v2(to, ins.constData(), -1, &put, nullptr) != SQLITE_OK) return false;
+        qint64 last = std::numeric_limits<qint64>::min();
+        qint64 jump = 1;
+        for (int attempts = 0; attempts < 200; ++attempts) {
+            sqlite3_stmt *get = nullptr;
+            if (sqlite3_prepare_v2(from, sel.constData(), -1, &get, nullptr) != SQLITE_OK) break;
+            sqlite3_bind_int64(get, 1, last);
+            int rc;
+            while ((rc = sqlite3_step(get)) == SQLITE_ROW) {
+                for (int i = 0; i <= cols.size(); ++i)
+                    sqlite3_bind_value(put, i + 1, sqlite3_column_value(get, i));
+                if (sqlite3_step(put) == SQLITE_DONE) ++rows;
+                sqlite3_reset(put);
+                last = sqlite3_column_int64(get, 0);
+                jump = 1;
+            }
+            sqlite3_finalize(get);
+            if (rc == SQLITE_DONE) break;
+            // A page that cannot be read: go on after it, further each time it fails again.
+            if (last == std::numeric_limits<qint64>::min()) last = 0;
+            if (last > std::numeric_limits<qint64>::max() - jump) break;
+            last += jump;
+            jump *= 2;
+        }
+        sqlite3_finalize(put);
+        return true;
+    }
+};
+
+bool run(sqlite3 *db, const QString &sql)
+{
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+RepairResult failure(const QString &message)
+{
+    RepairResult r;
+    r.message = message;
+    return r;
+}
+
+} // namespace
+
+void compactDatabase(const QString &path)
+{
+    if (!QFileInfo::exists(path)) raise(err::FileNotFound, path, path);
+    if (Database::isOpen(path)) raise(err::InUseExclusive, path, path);
+    Database d = Database::open(path);
+    sqlite3 *h = d.handle();
+    // Another program holding the file keeps it from being reorganised.
+    if (sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        raise(err::InUseExclusive, path, path);
+    const bool ok = integrityOk(h);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    if (!ok) raise(err::NotDatabase, path, path);
+    const int rc = sqlite3_exec(h, "VACUUM", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            raise(err::InUseExclusive, path, path);
+        raiseSqlite(h, rc, path, true);
+    }
+}
+
+RepairResult repairDatabase(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path)) return failure(engineMessage(err::FileNotFound, path));
+    if (Database::isOpen(path)) return failure(engineMessage(err::InUseExclusive, path));
+    bool empty = false;
+    if (!looksLikeSqlite(path, &empty))
+        return failure(
+            QStringLiteral("O arquivo '%1' não é um banco de dados e não pode ser reparado.").arg(path));
+    if (empty) {
+        RepairResult r;
+        r.repaired = true;
+        r.message = QStringLiteral("O banco de dados '%1' está vazio e íntegro.").arg(path);
+        return r;
+    }
+
+    Raw old;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &old.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return failure(engineMessage(err::CannotOpen, path));
+    sqlite3_busy_timeout(old.db, 3000);
+    registerDialect(old.db);
+    if (integrityOk(old.db)) {
+        RepairResult r;
+        r.repaired = true;
+        r.message = QStringLiteral("O banco de dados '%1' está íntegro; nada foi alterado.").arg(path);
+        return r;
+    }
+
+    struct Object {
+        QString type, name, table, sql;
+    };
+    QList<Object> objects;
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(old.db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid",
+                               -1, &st, nullptr) != SQLITE_OK)
+            return failure(QStringLiteral("A estrutura do banco de dados '%1' não pode ser lida.").arg(path));
+        int rc;
+        auto col = [&](int i) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        };
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            objects << Object{col(0), col(1), col(2), col(3)};
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return failure(QStringLiteral("A estrutura do banco de dados '%1' não pode ser lida.").arg(path));
+    }
+
+    const QString fresh = path + QStringLiteral(".reparando");
+    QFile::remove(fresh);
+    QFile::remove(fresh + QStringLiteral("-journal"));
+    RepairResult result;
+    {
+        Raw neu;
+        if (sqlite3_open_v2(fresh.toUtf8().constData(), &neu.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK)
+            return failure(engineMessage(err::CannotOpen, fresh));
+        registerDialect(neu.db);
+        run(neu.db, QStringLiteral("BEGIN"));
+        Copier copier{old.db, neu.db};
+        QSet<QString> droppedIndexes;
+        for (const Object &o : objects) {
+            if (o.type != QLatin1String("table") || o.name.startsWith(QLatin1String("sqlite_")) ||
+                o.sql.isEmpty())
+                continue;
+            if (!run(neu.db, o.sql)) continue;
+            if (copier.copyTable(o.name)) ++result.tables;
+        }
+        // Indexes, views and triggers after the rows, so that the triggers judge no recovered row again.
+        for (const Object &o : objects) {
+            if (o.sql.isEmpty() || o.type == QLatin1String("table")) continue;
+            if (!run(neu.db, o.sql) && o.type == QLatin1String("index")) droppedIndexes.insert(o.name);
+        }
+        // An index that the recovered rows no longer satisfy is left out, and so is its catalogue row.
+        for (const QString &ix : droppedIndexes)
+            run(neu.db, QStringLiteral("DELETE FROM \"MSysCatalogo\" WHERE TIPO='I' AND NOME_INTERNO=%1")
+                            .arg(sqlString(ix)));
+        if (!run(neu.db, QStringLiteral("COMMIT")) || !integrityOk(neu.db)) {
+            sqlite3_close_v2(neu.db);
+            neu.db = nullptr;
+            QFile::remove(fresh);
+            return failure(QStringLiteral("Não foi possível reparar o banco de dados '%1'.").arg(path));
+        }
+        result.rows = copier.rows;
+    }
+    sqlite3_close_v2(old.db);
+    old.db = nullptr;
+
+    // Swap: the original keeps its bytes under another name; the new file takes the name.
+    const QString stamp = os::now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString kept = path + QStringLiteral(".danificado-") + stamp;
+    for (int k = 2; QFileInfo::exists(kept); ++k)
+        kept = path + QStringLiteral(".danificado-") + stamp + QLatin1Char('-') + QString::number(k);
+    if (!QFile::rename(path, kept)) {
+        QFile::remove(fresh);
+        return failure(
+            QStringLiteral("Não foi possível guardar uma cópia do banco de dados '%1'.").arg(path));
+    }
+    // A journal left beside the damaged file belongs to it, never to the new one.
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal)) QFile::rename(journal, kept + QStringLiteral("-journal"));
+    if (!QFile::rename(fresh, path)) {
+        QFile::rename(kept, path);
+        return failure(QStringLiteral("Não foi possível substituir o banco de dados '%1'.").arg(path));
+    }
+    result.repaired = true;
+    result.damagedCopy = kept;
+    result.message =
+        QStringLiteral("O banco de dados '%1' foi reparado: %2 tabela(s), %3 registro(s) recuperados. "
+                       "O arquivo danificado foi guardado como '%4'.")
+            .arg(path)
+            .arg(result.tables)
+            .arg(result.rows)
+            .arg(kept);
+    return result;
+}
+
+} // namespace db

@@ -1,0 +1,1327 @@
+#include "Recordset.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <list>
+#include <vector>
+
+#include "platform/db/DbInternal.h"
+
+// How a record set reads its rows.
+//
+// Updatable sources (a table, or a SELECT whose first FROM item is one table, without
+// DISTINCT, GROUP BY, aggregates or compound parts) are keysets: the rowids of the base
+// table are read once, in the source's order, and rows are fetched by key, a page at a
+// time, from the FROM clause alone (a row edited here so that it no longer meets the
+// WHERE stays in the set until requery, and one deleted elsewhere shows as deleted).
+//
+// Other sources (saved aggregate queries, DISTINCT, GROUP BY, UNION) are snapshots: the
+// result is copied once into a temporary table of the connection, in order, and paged by
+// its rowid like a keyset. We chose the snapshot over re-running the query per page so
+// that pages stay consistent with each other and FindFirst can run in SQL; the temporary
+// table lives in SQLite's temporary store, not in memory held by the set.
+//
+// No statement stays open between calls: each read prepares, steps and finalizes.
+
+namespace db
+{
+
+namespace
+{
+
+constexpr int PageRows = 200;
+constexpr int MaxPages = 8;
+
+// --- errors and statements ------------------------------------------------------------
+
+[[noreturn]] void raise(int number, const QString &argument = {}, const QString &path = {})
+{
+    switch (number) {
+    case err::RecordDeleted:
+        throw EngineError(number, QStringLiteral("O registro foi excluído."), path);
+    case err::InvalidBookmark:
+        throw EngineError(number, QStringLiteral("Indicador inválido."), path);
+    default:
+        detail::raise(number, argument, path);
+    }
+}
+
+using detail::Statement;
+
+void runRaw(sqlite3 *h, const QString &sql, const QVariantList &params, const QString &path)
+{
+    Statement st(h, sql, path);
+    st.bind(params);
+    while (st.step()) {
+    }
+}
+
+QString columnText(sqlite3_stmt *s, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)),
+                             sqlite3_column_bytes(s, i));
+}
+
+// The names of the file as the translator needs them (stored spellings and kinds), read again
+// whenever the schema changed; the same reading the layer's own statements get.
+class FileNames
+{
+  public:
+    const detail::Names &get(sqlite3 *h, const QString &path)
+    {
+        int version = -1;
+        {
+            Statement st(h, QStringLiteral("PRAGMA schema_version"), path);
+            if (st.step()) version = sqlite3_column_int(st.get(), 0);
+        }
+        if (version == m_version && version >= 0) return m_names;
+        m_names = detail::Names();
+        Statement objects(h,
+                          QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND "
+                                         "substr(name, 1, 7) <> 'sqlite_'"),
+                          path);
+        while (objects.step()) {
+            detail::TableName t;
+            t.stored = columnText(objects.get(), 0);
+            Statement info(h, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), path);
+            info.bind({t.stored});
+            try {
+                while (info.step()) {
+                    detail::ColumnName c;
+                    c.stored = columnText(info.get(), 0);
+                    c.kind = detail::kindOfDeclared(
+                        reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
+                    const QString f = detail::fold(c.stored);
+                    t.order << c.stored;
+                    if (!m_names.anyColumn.contains(f)) m_names.anyColumn.insert(f, c.stored);
+                    t.columns.insert(f, c);
+                }
+            } catch (const EngineError &) {
+                // a view over a missing table has no columns to tell
+            }
+            m_names.tables.insert(detail::fold(t.stored), t);
+        }
+        m_version = version;
+        return m_names;
+    }
+
+  private:
+    detail::Names m_names;
+    int m_version = -2;
+};
+
+[[noreturn]] void mismatch(const QString &field)
+{
+    raise(err::DataTypeMismatch, field);
+}
+
+std::optional<QVariant> parseUserDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    static const char *const dateForms[] = {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"};
+    static const char *const dateTimeForms[] = {"dd/MM/yyyy HH:mm:ss", "d/M/yyyy H:mm:ss", "dd/MM/yyyy HH:mm",
+                                                "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss"};
+    for (const char *f : dateForms) {
+        const QDate d = QDate::fromString(t, QLatin1String(f));
+        if (d.isValid()) return QVariant(d);
+    }
+    for (const char *f : dateTimeForms) {
+        const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+        if (dt.isValid()) return QVariant(dt);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    double d = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+    if (!ok) d = QLocale::c().toDouble(t, &ok);
+    if (!ok) return std::nullopt;
+    return d;
+}
+
+// A value set into a column, turned into what the column stores (the binding does the rest).
+QVariant toStorage(const QVariant &v, ColumnKind kind, const QString &field)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    const int type = v.metaType().id();
+    const bool isCurrency = v.metaType() == QMetaType::fromType<Currency>();
+    const bool isText = type == QMetaType::QString || type == QMetaType::QByteArray;
+    switch (kind) {
+    case ColumnKind::Text:
+    case ColumnKind::Memo: {
+        if (type == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (isCurrency) return v.value<Currency>().toSqlText();
+        if (type == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+        if (QString t = v.toString(); !t.isNull()) return t;
+        return QString(QLatin1String("")); // the empty text, which is not Null
+    }
+    case ColumnKind::Currency: {
+        if (isText && v.toString().trimmed().isEmpty()) mismatch(field);
+        const auto c = Currency::fromVariant(v);
+        if (!c) mismatch(field);
+        return c->toDouble();
+    }
+    case ColumnKind::Integer: {
+        double d = 0;
+        if (type == QMetaType::Bool) return qlonglong(v.toBool() ? -1 : 0);
+        if (isCurrency) {
+            d = v.value<Currency>().toDouble();
+        } else if (isText) {
+            bool ok = false;
+            const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+            if (ok) {
+                d = double(n);
+            } else {
+                const auto p = parseNumber(v.toString());
+                if (!p) mismatch(field);
+                d = *p;
+            }
+        } else {
+            bool ok = false;
+            d = v.toDouble(&ok);
+            if (!ok) mismatch(field);
+        }
+        d = std::nearbyint(d); // halves to even, as the engine converts to a whole number
+        if (!(d >= double(std::numeric_limits<qint32>::min()) &&
+              d <= double(std::numeric_limits<qint32>::max())))
+            mismatch(field);
+        return qlonglong(d);
+    }
+    case ColumnKind::Double: {
+        if (isCurrency) return v.value<Currency>().toDouble();
+        if (isText) {
+            const auto p = parseNumber(v.toString());
+            if (!p) mismatch(field);
+            return *p;
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) mismatch(field);
+        return d;
+    }
+    case ColumnKind::Date: {
+        if (type == QMetaType::QDate || type == QMetaType::QDateTime) return v;
+        if (isText) {
+            const auto d = parseUserDate(v.toString());
+            if (!d) mismatch(field);
+            return *d;
+        }
+        bool ok = false;
+        const double serial = v.toDouble(&ok); // days since 30/12/1899, as the engine counts dates
+        if (!ok || !std::isfinite(serial) || std::fabs(serial) > 3e6) mismatch(field);
+        const double whole = std::floor(serial);
+        const QDate day = QDate(1899, 12, 30).addDays(qint64(whole));
+        const int seconds = int(std::lround((serial - whole) * 86400.0));
+        if (seconds == 0) return day;
+        return QDateTime(day, QTime(0, 0)).addSecs(seconds);
+    }
+    case ColumnKind::Logical: {
+        if (type == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
+        if (isText) {
+            const QString t = v.toString().trimmed().toLower();
+            static const QStringList yes = {"true", "verdadeiro", "sim", "1", "-1"};
+            static const QStringList no = {"false", "falso", "não", "nao", "0"};
+            if (yes.contains(t)) return qlonglong(1);
+            if (no.contains(t)) return qlonglong(0);
+            mismatch(field);
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) mismatch(field);
+        return qlonglong(d != 0.0 ? 1 : 0);
+    }
+    case ColumnKind::Binary:
+        if (type == QMetaType::QString) return v.toString().toUtf8();
+        return v;
+    case ColumnKind::Other:
+        break;
+    }
+    return v;
+}
+
+// --- a small tokenizer over SQLite's SQL text, enough to find the clauses -------------------
+
+struct Token {
+    enum Kind { Word, Name, String, Number, Param, Open, Close, Comma, Dot, Other } kind = Other;
+    int start = 0;
+    int end = 0;
+    int depth = 0; // parentheses around the token
+};
+
+std::vector<Token> tokenize(const QString &s)
+{
+    std::vector<Token> out;
+    int depth = 0;
+    const int n = int(s.size());
+    int i = 0;
+    auto skipQuoted = [&](QChar q) {
+        ++i;
+        while (i < n) {
+            if (s[i] == q) {
+                if (i + 1 < n && s[i + 1] == q) {
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return;
+            }
+            ++i;
+        }
+    };
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            while (i < n && s[i] != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            const int e = int(s.indexOf(QLatin1String("*/"), i + 2));
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        Token t;
+        t.start = i;
+        t.depth = depth;
+        if (c == QLatin1Char('\'')) {
+            skipQuoted(c);
+            t.kind = Token::String;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            skipQuoted(c);
+            t.kind = Token::Name;
+        } else if (c == QLatin1Char('[')) {
+            const int e = int(s.indexOf(QLatin1Char(']'), i + 1));
+            i = e < 0 ? n : e + 1;
+            t.kind = Token::Name;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_') || s[i] == QLatin1Char('$')))
+                ++i;
+            t.kind = Token::Word;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('.')))
+                ++i;
+            t.kind = Token::Number;
+        } else if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@') ||
+                   c == QLatin1Char('$')) {
+            ++i;
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_')))
+                ++i;
+            t.kind = Token::Param;
+        } else if (c == QLatin1Char('(')) {
+            ++i;
+            ++depth;
+            t.kind = Token::Open;
+        } else if (c == QLatin1Char(')')) {
+            ++i;
+            depth = std::max(0, depth - 1);
+            t.depth = depth;
+            t.kind = Token::Close;
+        } else if (c == QLatin1Char(',')) {
+            ++i;
+            t.kind = Token::Comma;
+        } else if (c == QLatin1Char('.')) {
+            ++i;
+            t.kind = Token::Dot;
+        } else {
+            ++i;
+            t.kind = Token::Other;
+        }
+        t.end = i;
+        out.push_back(t);
+    }
+    return out;
+}
+
+QString unquoteName(const QString &name)
+{
+    if (name.size() >= 2) {
+        const QChar a = name.front(), b = name.back();
+        if ((a == QLatin1Char('[') && b == QLatin1Char(']')) || (a == QLatin1Char('"') && b == a) ||
+            (a == QLatin1Char('`') && b == a))
+            return name.mid(1, name.size() - 2);
+    }
+    return name;
+}
+
+QString bracket(const QString &name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+std::atomic<int> snapshotCounter{0};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+struct Recordset::Impl {
+    struct Column {
+        QString name;   // as the result names it
+        QString table;  // origin table, when the column is a plain column of one
+        QString origin; // origin column
+        ColumnKind kind = ColumnKind::Other;
+        bool writable = false;
+    };
+    struct Row {
+        QVariantList values;
+        bool deleted = false;
+    };
+    struct Page {
+        int index = 0;
+        std::vector<Row> rows;
+    };
+    enum class EditMode { None, Edit, Add };
+
+    Database db;
+    QString source;
+    QVariantList params;
+
+    bool keyset = false;
+    QString baseTable; // stored spelling, keyset only
+    QString keyExpr;
+    QString keySql, pageHead, findHead, innerFindHead;
+    QVariantList keyParams, pageParams, findParams, innerFindParams;
+    mutable FileNames fileNames;
+    QString snapshotName; // temporary table of a snapshot
+    QString translatedSql;
+    QList<Column> columns;
+
+    // A plain table in the order its rows were added reads its keys a chunk at a time, as the
+    // rows are reached: the count and the highest rowid are taken at open, so a million-row
+    // table opens at once.
+    mutable std::vector<qint64> keys;
+    std::vector<qint64> added; // rows this set added, after those of the source
+    mutable bool lazy = false;
+    int lazyTotal = 0;
+    qint64 lazyMax = 0;
+    QString chunkSql, countSql;
+    QVariantList chunkParams;
+    mutable bool keysAscending = true;
+    mutable std::vector<int> byKey; // positions ordered by key, built when first needed
+    mutable QSet<qint64> deletedKeys;
+    mutable std::list<Page> pages; // most recently used first
+
+    int pos = -1; // -1 before the first row, keys.size() after the last
+    bool noMatch = false;
+    EditMode editMode = EditMode::None;
+    QVariantList buffer;
+    std::vector<bool> changed;
+    qint64 editKey = 0;
+
+    sqlite3 *h() const { return db.handle(); }
+    QString path() const { return db.path(); }
+    // The rows read from the source, then those this set added since.
+    int baseCount() const { return lazy ? lazyTotal : int(keys.size()); }
+    int count() const { return baseCount() + int(added.size()); }
+
+    qint64 key(int p) const
+    {
+        const int base = baseCount();
+        if (p >= base) return added[size_t(p - base)];
+        if (lazy && p >= int(keys.size())) loadKeysUntil(p);
+        return keys[size_t(p)];
+    }
+
+    void loadAllKeys() const { loadKeysUntil(lazyTotal - 1); }
+
+    // Reads chunks of keys until position p is known (or the table's end at open is reached).
+    void loadKeysUntil(int p) const
+    {
+        constexpr int Chunk = 65536;
+        while (lazy && int(keys.size()) <= p) {
+            Statement st(h(), chunkSql, path());
+            QVariantList ps = chunkParams;
+            ps << (keys.empty() ? std::numeric_limits<qint64>::min() : keys.back()) << lazyMax << Chunk;
+            st.bind(ps);
+            int got = 0;
+            while (st.step() && int(keys.size()) < lazyTotal) {
+                keys.push_back(sqlite3_column_int64(st.get(), 0));
+                ++got;
+            }
+            if (got < Chunk || int(keys.size()) >= lazyTotal) {
+                // Rows deleted elsewhere since the count leave places that show as deleted.
+                if (int(keys.size()) < lazyTotal) keysAscending = false;
+                for (qint64 gone = std::numeric_limits<qint64>::min(); int(keys.size()) < lazyTotal; ++gone) {
+                    keys.push_back(gone);
+                    deletedKeys.insert(gone);
+                }
+                lazy = false;
+            }
+        }
+    }
+
+    void dropSnapshot()
+    {
+        if (snapshotName.isEmpty() || !h()) return;
+        try {
+            runRaw(h(), QStringLiteral("DROP TABLE IF EXISTS temp.") + bracket(snapshotName), {}, path());
+        } catch (const EngineError &) {
+            // a leftover temporary table goes with the connection
+        }
+        snapshotName.clear();
+    }
+
+    const detail::Names &names() const { return fileNames.get(h(), path()); }
+    QString translate(const QString &dialect) const { return detail::translate(dialect, &names()); }
+
+    // The dialect's SQL that the source stands for.
+    QString dialectSql() const
+    {
+        const QString trimmed = source.trimmed();
+        int e = 0;
+        while (e < trimmed.size() && trimmed[e].isLetter())
+            ++e;
+        const QString first = trimmed.left(e);
+        if (trimmed.startsWith(QLatin1Char('(')) || sameName(first, QStringLiteral("SELECT")) ||
+            sameName(first, QStringLiteral("TRANSFORM")) || sameName(first, QStringLiteral("WITH")))
+            return trimmed;
+        const QString name = unquoteName(trimmed);
+        // A saved query opens on its own text, so that one over a single table can be edited.
+        for (const QueryInfo &q : const_cast<Database &>(db).queries())
+            if (sameName(q.name, name)) {
+                QString text = q.sql.trimmed();
+                if (text.endsWith(QLatin1Char(';'))) text.chop(1);
+                return text;
+            }
+        const auto t = names().tables.constFind(detail::fold(name));
+        if (t == names().tables.constEnd()) raise(err::NoSuchTable, name, path());
+        return QStringLiteral("SELECT * FROM ") + bracket(t->stored);
+    }
+
+    void open()
+    {
+        if (!db.isValid()) raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"));
+        dropSnapshot();
+        keyset = false;
+        baseTable.clear();
+        columns.clear();
+        chunkSql.clear();
+        countSql.clear();
+        const QString translated = translate(dialectSql());
+        translatedSql = translated;
+        plan(translated);
+        if (keyset) {
+            readColumns(pageHead + QStringLiteral("(NULL)"), pageParams);
+        } else {
+            makeSnapshot(translated);
+        }
+        readKeys();
+    }
+
+    // Copies the result, in order, into a temporary table whose text columns compare as the
+    // dialect's texts do (case and accents aside), so FindFirst behaves as on a table.
+    void makeSnapshot(const QString &translated)
+    {
+        QStringList defs, used;
+        {
+            Statement st(h(), translated, path());
+            const int total = sqlite3_column_count(st.get());
+            for (int i = 0; i < total; ++i) {
+                Column c = describe(st.get(), i);
+                QString name = c.name;
+                for (int k = 1; used.contains(name, Qt::CaseInsensitive); ++k)
+                    name = c.name + QStringLiteral(":%1").arg(k);
+                used << name;
+                const char *decl = sqlite3_column_decltype(st.get(), i);
+                defs << detail::quoteIdent(name) +
+                            (decl ? QLatin1Char(' ') + QString::fromUtf8(decl) : QString()) +
+                            QStringLiteral(" COLLATE PTBR");
+                columns << c;
+            }
+        }
+        snapshotName = QStringLiteral("~rs%1").arg(++snapshotCounter);
+        const QString t = QStringLiteral("temp.") + bracket(snapshotName);
+        runRaw(h(),
+               QStringLiteral("CREATE TEMP TABLE ") + bracket(snapshotName) + QStringLiteral(" (") +
+                   defs.join(QStringLiteral(", ")) + QLatin1Char(')'),
+               {}, path());
+        runRaw(h(), QStringLiteral("INSERT INTO ") + t + QLatin1Char(' ') + translated, params, path());
+        keyExpr = QStringLiteral("rowid");
+        keySql = QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(" ORDER BY rowid");
+        keyParams.clear();
+        pageHead = QStringLiteral("SELECT rowid, * FROM ") + t + QStringLiteral(" WHERE rowid IN ");
+        pageParams.clear();
+        findHead = QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(" WHERE ");
+        findParams.clear();
+        innerFindHead.clear();
+    }
+
+    void remakeSnapshot()
+    {
+        const int saved = pos;
+        snapshotName.clear();
+        columns.clear();
+        makeSnapshot(translatedSql);
+        readKeys();
+        pos = std::clamp(saved, -1, count());
+    }
+
+    Column describe(sqlite3_stmt *st, int i) const
+    {
+        Column c;
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        if (const char *tab = sqlite3_column_table_name(st, i)) c.table = QString::fromUtf8(tab);
+        if (const char *org = sqlite3_column_origin_name(st, i)) c.origin = QString::fromUtf8(org);
+        c.kind = detail::kindOfDeclared(sqlite3_column_decltype(st, i));
+        c.writable = keyset && !c.origin.isEmpty() && sameName(c.table, baseTable);
+        return c;
+    }
+
+    // A condition in the dialect, translated in the context of the set's tables (their
+    // stored names, text comparisons without regard to case, dates in the dialect's form).
+    QString translateCondition(const QString &condition) const
+    {
+        QStringList tables;
+        for (const Column &c : columns)
+            if (!c.table.isEmpty() && !tables.contains(bracket(c.table))) tables << bracket(c.table);
+        const QString prefix = tables.isEmpty()
+                                   ? QStringLiteral("SELECT 1 WHERE ")
+                                   : QStringLiteral("SELECT * FROM ") + tables.join(QStringLiteral(", ")) +
+                                         QStringLiteral(" WHERE ");
+        const QString translated = translate(prefix + condition);
+        for (const Token &t : tokenize(translated))
+            if (t.depth == 0 && t.kind == Token::Word &&
+                sameName(translated.mid(t.start, t.end - t.start), QStringLiteral("WHERE")))
+                return translated.mid(t.end).trimmed();
+        return translated;
+    }
+
+    // Splits the translated SELECT into the parts a keyset needs; leaves keyset false otherwise.
+    void plan(const QString &sql)
+    {
+        const std::vector<Token> toks = tokenize(sql);
+        const int n = int(toks.size());
+        auto text = [&](int i) { return sql.mid(toks[i].start, toks[i].end - toks[i].start); };
+        auto span = [&](int a, int b) { // tokens a..b-1
+            if (a >= b) return QString();
+            return sql.mid(toks[a].start, toks[b - 1].end - toks[a].start);
+        };
+        auto word = [&](int i, const char *w) {
+            return i >= 0 && i < n && toks[i].kind == Token::Word && sameName(text(i), QLatin1String(w));
+        };
+        auto paramsBefore = [&](int a) {
+            int c = 0;
+            for (int i = 0; i < a && i < n; ++i)
+                if (toks[i].kind == Token::Param) ++c;
+            return c;
+        };
+        auto paramSlice = [&](int a, int b) {
+            QVariantList out;
+            int index = paramsBefore(a);
+            for (int i = a; i < b; ++i)
+                if (toks[i].kind == Token::Param) {
+                    if (index < params.size()) out << params.at(index);
+                    ++index;
+                }
+            return out;
+        };
+
+        if (n == 0 || !word(0, "SELECT")) return;
+        for (const Token &t : toks)
+            if (t.kind == Token::Param && t.end - t.start != 1) return; // numbered or named parameters
+        int from = -1, where = -1, order = -1;
+        for (int i = 1; i < n; ++i) {
+            if (toks[i].depth != 0 || toks[i].kind != Token::Word) continue;
+            if (i == 1 && word(i, "DISTINCT")) return;
+            static const char *const stoppers[] = {"GROUP", "HAVING", "UNION",  "EXCEPT", "INTERSECT",
+                                                   "LIMIT", "WINDOW", "OFFSET", "SELECT", "VALUES"};
+            for (const char *w : stoppers)
+                if (word(i, w)) return;
+            if (from < 0 && word(i, "FROM"))
+                from = i;
+            else if (from >= 0 && where < 0 && order < 0 && word(i, "WHERE"))
+                where = i;
+            else if (from >= 0 && order < 0 && word(i, "ORDER") && word(i + 1, "BY"))
+                order = i;
+        }
+        if (from < 2) return;
+        static const char *const aggregates[] = {"SUM",   "COUNT", "AVG",          "MIN",        "MAX",
+                                                 "TOTAL", "FIRST", "LAST",         "STDEV",      "STDEVP",
+                                                 "VAR",   "VARP",  "GROUP_CONCAT", "STRING_AGG", "OVER"};
+        QStringList aliases;
+        for (int i = 1; i < from; ++i) {
+            if (toks[i].kind != Token::Word) continue;
+            for (const char *w : aggregates)
+                if (word(i, w) && (word(i, "OVER") || (i + 1 < from && toks[i + 1].kind == Token::Open)))
+                    return;
+            if (toks[i].depth == 0 && word(i, "AS") && i + 1 < from) aliases << unquoteName(text(i + 1));
+        }
+        // The first item of FROM: the base table.
+        int j = from + 1;
+        while (j < n && toks[j].kind == Token::Open)
+            ++j;
+        if (j >= n || (toks[j].kind != Token::Word && toks[j].kind != Token::Name) || word(j, "SELECT"))
+            return;
+        const int nameStart = j;
+        if (j + 2 < n && toks[j + 1].kind == Token::Dot) j += 2; // schema.table
+        const QString table = unquoteName(text(j));
+        QString alias;
+        static const char *const joinWords[] = {"INNER", "LEFT",    "RIGHT",   "FULL",  "CROSS",
+                                                "JOIN",  "NATURAL", "ON",      "USING", "WHERE",
+                                                "ORDER", "OUTER",   "INDEXED", "NOT"};
+        if (word(j + 1, "AS") && j + 2 < n) {
+            alias = text(j + 2);
+        } else if (j + 1 < n && (toks[j + 1].kind == Token::Name || toks[j + 1].kind == Token::Word)) {
+            bool isJoinWord = false;
+            for (const char *w : joinWords)
+                if (word(j + 1, w)) isJoinWord = true;
+            if (!isJoinWord) alias = text(j + 1);
+        }
+        QString stored;
+        {
+            Statement st(h(),
+                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                                        "COLLATE NOCASE"),
+                         path());
+            st.bind({table});
+            if (!st.step()) return; // a view or something else: snapshot
+            stored = columnText(st.get(), 0);
+        }
+
+        const int fromEnd = where >= 0 ? where : (order >= 0 ? order : n);
+        const int whereEnd = order >= 0 ? order : n;
+        bool oldStyleJoin = false;
+        for (int i = from + 1; i < fromEnd; ++i)
+            if (toks[i].depth == 0 && toks[i].kind == Token::Comma) oldStyleJoin = true;
+        // The ORDER BY may name a column by number or by the list's alias: keep the list then.
+        bool orderNeedsList = paramsBefore(from) > 0;
+        for (int i = order + 2; order >= 0 && i < n; ++i) {
+            if (toks[i].depth == 0 && toks[i].kind == Token::Number &&
+                (i == order + 2 || toks[i - 1].kind == Token::Comma))
+                orderNeedsList = true;
+            if ((toks[i].kind == Token::Word || toks[i].kind == Token::Name) &&
+                aliases.contains(unquoteName(text(i)), Qt::CaseInsensitive))
+                orderNeedsList = true;
+        }
+
+        const QString ref = alias.isEmpty() ? span(nameStart, j + 1) : alias;
+        bool singleTable = where < 0 && order < 0 && !orderNeedsList;
+        for (int i = from + 1; singleTable && i < n; ++i)
+            if (toks[i].kind == Token::Comma || toks[i].kind == Token::Open || word(i, "JOIN") ||
+                word(i, "ON") || toks[i].kind == Token::Param)
+                singleTable = false;
+        const QString list = span(1, from);
+        keyExpr = ref + QStringLiteral(".rowid");
+        keyset = true;
+        baseTable = stored;
+
+        keySql = QStringLiteral("SELECT ") + keyExpr;
+        if (orderNeedsList) keySql += QStringLiteral(", ") + list;
+        keySql += QLatin1Char(' ') + sql.mid(toks[from].start);
+        // Without an order of its own a table reads in the order its rows were added.
+        if (order < 0) keySql += QStringLiteral(" ORDER BY ") + keyExpr;
+        keyParams = orderNeedsList ? params : paramSlice(from, n);
+        if (singleTable) {
+            chunkSql = QStringLiteral("SELECT ") + keyExpr + QLatin1Char(' ') + span(from, n) +
+                       QStringLiteral(" WHERE ") + keyExpr + QStringLiteral(" > ? AND ") + keyExpr +
+                       QStringLiteral(" <= ? ORDER BY ") + keyExpr + QStringLiteral(" LIMIT ?");
+            countSql = QStringLiteral("SELECT (SELECT count(*) ") + span(from, n) +
+                       QStringLiteral("), (SELECT max(") + keyExpr + QStringLiteral(") ") + span(from, n) +
+                       QLatin1Char(')');
+            chunkParams.clear();
+        }
+
+        pageHead = QStringLiteral("SELECT ") + keyExpr + QStringLiteral(", ") + list + QLatin1Char(' ') +
+                   span(from, fromEnd) + QStringLiteral(" WHERE ");
+        pageParams = paramSlice(1, fromEnd);
+        if (oldStyleJoin && where >= 0) {
+            pageHead += QLatin1Char('(') + span(where + 1, whereEnd) + QStringLiteral(") AND ");
+            pageParams += paramSlice(where + 1, whereEnd);
+        }
+        pageHead += keyExpr + QStringLiteral(" IN ");
+
+        findHead = QStringLiteral("SELECT __rs_key FROM (SELECT ") + keyExpr +
+                   QStringLiteral(" AS __rs_key, ") + list + QLatin1Char(' ') + span(from, whereEnd) +
+                   QStringLiteral(") WHERE ");
+        findParams = paramSlice(1, whereEnd);
+        innerFindHead = QStringLiteral("SELECT ") + keyExpr + QLatin1Char(' ') + span(from, fromEnd) +
+                        QStringLiteral(" WHERE ");
+        innerFindParams = paramSlice(from, fromEnd);
+        if (where >= 0) {
+            innerFindHead += QLatin1Char('(') + span(where + 1, whereEnd) + QStringLiteral(") AND ");
+            innerFindParams += paramSlice(where + 1, whereEnd);
+        }
+    }
+
+    // Names and kinds of the result's columns, from a statement prepared but not run.
+    void readColumns(const QString &sql, const QVariantList &ps)
+    {
+        Statement st(h(), sql, path());
+        const int total = sqlite3_column_count(st.get());
+        for (int i = 1; i < total; ++i)
+            columns << describe(st.get(), i);
+    }
+
+    void readKeys()
+    {
+        keys.clear();
+        added.clear();
+        byKey.clear();
+        deletedKeys.clear();
+        pages.clear();
+        keysAscending = true;
+        lazy = false;
+        if (!chunkSql.isEmpty()) {
+            // One read of the count, the highest key and the first chunk, as one snapshot.
+            runRaw(h(), QStringLiteral("SAVEPOINT recordset_open"), {}, path());
+            try {
+                Statement st(h(), countSql, path());
+                st.bind(chunkParams);
+                if (st.step()) {
+                    lazyTotal = sqlite3_column_int(st.get(), 0);
+                    lazyMax = sqlite3_column_int64(st.get(), 1);
+                }
+                lazy = lazyTotal > 0;
+                loadKeysUntil(0);
+            } catch (...) {
+                sqlite3_exec(h(), "ROLLBACK TO recordset_open; RELEASE recordset_open", nullptr, nullptr,
+                             nullptr);
+                throw;
+            }
+            runRaw(h(), QStringLiteral("RELEASE recordset_open"), {}, path());
+            if (!lazy) keys.resize(std::min(keys.size(), size_t(lazyTotal)));
+            pos = count() > 0 ? 0 : -1;
+            return;
+        }
+        Statement st(h(), keySql, path());
+        st.bind(keyParams);
+        while (st.step()) {
+            const qint64 k = sqlite3_column_int64(st.get(), 0);
+            if (!keys.empty() && k <= keys.back()) keysAscending = false;
+            keys.push_back(k);
+        }
+        keys.shrink_to_fit();
+        pos = keys.empty() ? -1 : 0;
+    }
+
+    // The rows of the given keys, by key; keys that are gone are missing from the answer.
+    QHash<qint64, QVariantList> fetch(const std::vector<qint64> &wanted) const
+    {
+        QHash<qint64, QVariantList> out;
+        if (wanted.empty()) return out;
+        QString in;
+        in.reserve(int(wanted.size()) * 8 + 2);
+        in += QLatin1Char('(');
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (i) in += QLatin1Char(',');
+            in += QString::number(wanted[i]);
+        }
+        in += QLatin1Char(')');
+        std::unique_ptr<Statement> st;
+        try {
+            st = std::make_unique<Statement>(h(), pageHead + in, path());
+        } catch (const EngineError &e) {
+            // A snapshot made inside a transaction that was then rolled back went with it: made again.
+            if (keyset || e.number() != err::NoSuchTable) throw;
+            const_cast<Impl *>(this)->remakeSnapshot();
+            st = std::make_unique<Statement>(h(), pageHead + in, path());
+        }
+        st->bind(pageParams);
+        const int n = int(columns.size());
+        while (st->step()) {
+            const qint64 k = sqlite3_column_int64(st->get(), 0);
+            if (out.contains(k)) continue; // a key joined to several rows shows its first
+            QVariantList values;
+            values.reserve(n);
+            for (int i = 0; i < n; ++i)
+                values << detail::readValue(st->get(), i + 1, columns[i].kind);
+            out.insert(k, values);
+        }
+        return out;
+    }
+
+    const Page &page(int index) const
+    {
+        for (auto it = pages.begin(); it != pages.end(); ++it)
+            if (it->index == index) {
+                if (it != pages.begin()) pages.splice(pages.begin(), pages, it);
+                return pages.front();
+            }
+        const int first = index * PageRows;
+        const int last = std::min(count(), first + PageRows);
+        std::vector<qint64> wanted;
+        wanted.reserve(size_t(last - first));
+        for (int p = first; p < last; ++p)
+            if (!deletedKeys.contains(key(p))) wanted.push_back(key(p));
+        const QHash<qint64, QVariantList> got = fetch(wanted);
+        Page pg;
+        pg.index = index;
+        pg.rows.resize(size_t(last - first));
+        for (int p = first; p < last; ++p) {
+            Row &r = pg.rows[size_t(p - first)];
+            auto it = got.constFind(key(p));
+            if (it == got.constEnd()) {
+                r.deleted = true;
+                deletedKeys.insert(key(p));
+            } else {
+                r.values = it.value();
+            }
+        }
+        pages.push_front(std::move(pg));
+        while (int(pages.size()) > MaxPages)
+            pages.pop_back();
+        return pages.front();
+    }
+
+    Row row(int p) const
+    {
+        if (deletedKeys.contains(key(p))) return Row{{}, true};
+        const Page &pg = page(p / PageRows);
+        return pg.rows[size_t(p % PageRows)];
+    }
+
+    // A row re-read after a write, replacing what the cache holds; a row that the joins no
+    // longer reach (its client was changed, say) keeps what was written until the next requery.
+    void reload(int p, const QVariantList &written)
+    {
+        page(p / PageRows);
+        const qint64 k = key(p);
+        const auto got = fetch({k});
+        Row &r = pages.front().rows[size_t(p % PageRows)];
+        if (got.contains(k))
+            r.values = got.value(k);
+        else
+            r.values = written;
+        r.deleted = false;
+        deletedKeys.remove(k);
+    }
+
+    void markDeleted(int p)
+    {
+        deletedKeys.insert(key(p));
+        for (Page &pg : pages)
+            if (pg.index == p / PageRows) pg.rows[size_t(p % PageRows)].deleted = true;
+    }
+
+    int positionOfKey(qint64 k) const
+    {
+        const int p = positionInBase(k);
+        if (p >= 0) return p;
+        const auto it = std::find(added.begin(), added.end(), k);
+        return it == added.end() ? -1 : baseCount() + int(it - added.begin());
+    }
+
+    int positionInBase(qint64 k) const
+    {
+        if (keysAscending) {
+            if (lazy && (keys.empty() || k > keys.back()) && k <= lazyMax) {
+                while (lazy && (keys.empty() || keys.back() < k))
+                    loadKeysUntil(int(keys.size()));
+            }
+            auto it = std::lower_bound(keys.begin(), keys.end(), k);
+            return it != keys.end() && *it == k ? int(it - keys.begin()) : -1;
+        }
+        loadAllKeys();
+        if (byKey.size() != keys.size()) {
+            byKey.resize(keys.size());
+            for (size_t i = 0; i < keys.size(); ++i)
+                byKey[i] = int(i);
+            std::stable_sort(byKey.begin(), byKey.end(),
+                             [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        }
+        auto it = std::lower_bound(byKey.begin(), byKey.end(), k,
+                                   [&](int p, qint64 key) { return keys[size_t(p)] < key; });
+        return it != byKey.end() && keys[size_t(*it)] == k ? *it : -1;
+    }
+
+    void discardEdit()
+    {
+        editMode = EditMode::None;
+        buffer.clear();
+        changed.clear();
+    }
+
+    int requireField(const QString &field) const
+    {
+        const int i = indexOf(field);
+        if (i < 0) raise(err::NoSuchField, field);
+        return i;
+    }
+
+    int indexOf(const QString &field) const
+    {
+        const QString f = unquoteName(field.trimmed());
+        for (int i = 0; i < columns.size(); ++i)
+            if (sameName(columns[i].name, f)) return i;
+        const int dot = int(f.lastIndexOf(QLatin1Char('.')));
+        if (dot > 0) {
+            const QString table = unquoteName(f.left(dot)), name = unquoteName(f.mid(dot + 1));
+            for (int i = 0; i < columns.size(); ++i)
+                if (sameName(columns[i].table, table) &&
+                    (sameName(columns[i].origin, name) || sameName(columns[i].name, name)))
+                    return i;
+        }
+        return -1;
+    }
+
+    void requireCurrent() const
+    {
+        if (pos < 0 || pos >= count()) raise(err::NoCurrentRecord);
+    }
+
+    // Steps from p in direction dir past rows that are gone; returns -1 or count() at the ends.
+    int skipDeleted(int p, int dir) const
+    {
+        while (p >= 0 && p < count() && row(p).deleted)
+            p += dir;
+        return p;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+
+Recordset::Recordset(Database db, const QString &source, const QVariantList &params) : d(new Impl)
+{
+    d->db = std::move(db);
+    d->source = source;
+    d->params = params;
+    d->open();
+}
+
+Recordset::~Recordset()
+{
+    d->dropSnapshot();
+}
+
+bool Recordset::bof() const
+{
+    return d->count() == 0 || d->pos < 0;
+}
+bool Recordset::eof() const
+{
+    return d->count() == 0 || d->pos >= d->count();
+}
+int Recordset::recordCount() const
+{
+    return d->count();
+}
+int Recordset::absolutePosition() const
+{
+    return bof() || eof() ? -1 : d->pos;
+}
+
+void Recordset::moveFirst()
+{
+    d->discardEdit();
+    if (d->count() == 0) return;
+    d->pos = d->skipDeleted(0, 1);
+}
+
+void Recordset::moveLast()
+{
+    d->discardEdit();
+    if (d->count() == 0) return;
+    d->pos = d->skipDeleted(d->count() - 1, -1);
+}
+
+void Recordset::moveNext()
+{
+    d->discardEdit();
+    if (eof()) return;
+    d->pos = d->skipDeleted(d->pos + 1, 1);
+}
+
+void Recordset::movePrevious()
+{
+    d->discardEdit();
+    if (bof()) return;
+    d->pos = d->skipDeleted(d->pos - 1, -1);
+}
+
+void Recordset::move(int absolutePosition)
+{
+    d->discardEdit();
+    d->pos = std::clamp(absolutePosition, -1, d->count());
+}
+
+bool Recordset::findFirst(const QString &condition, const QVariantList &params)
+{
+    d->discardEdit();
+    const QString cond = QLatin1Char('(') + d->translateCondition(condition) + QLatin1Char(')');
+    // The condition names the set's fields; a name qualified by its table ("Clientes.Nome") is
+    // only known inside the source's own FROM, which is tried when the first form fails.
+    std::unique_ptr<Statement> st;
+    QVariantList all;
+    try {
+        st = std::make_unique<Statement>(d->h(), d->findHead + cond, d->path());
+        all = d->findParams;
+    } catch (const EngineError &) {
+        if (d->innerFindHead.isEmpty()) throw;
+        try {
+            st = std::make_unique<Statement>(d->h(), d->innerFindHead + cond, d->path());
+            all = d->innerFindParams;
+        } catch (const EngineError &) {
+            st.reset();
+        }
+        if (!st) throw;
+    }
+    all += params;
+    st->bind(all);
+    int best = -1;
+    while (st->step()) {
+        const int p = d->positionOfKey(sqlite3_column_int64(st->get(), 0));
+        if (p < 0 || (best >= 0 && p >= best) || d->deletedKeys.contains(d->key(p))) continue;
+        best = p;
+        if (best == 0) break;
+    }
+    d->noMatch = best < 0;
+    if (best >= 0) d->pos = best;
+    return best >= 0;
+}
+
+bool Recordset::noMatch() const
+{
+    return d->noMatch;
+}
+
+QStringList Recordset::fieldNames() const
+{
+    QStringList out;
+    for (const auto &c : d->columns)
+        out << c.name;
+    return out;
+}
+
+QVariant Recordset::value(const QString &field) const
+{
+    const int i = d->requireField(field);
+    if (d->editMode != Impl::EditMode::None) return d->buffer.at(i);
+    d->requireCurrent();
+    const Impl::Row r = d->row(d->pos);
+    if (r.deleted) raise(err::RecordDeleted);
+    return r.values.at(i);
+}
+
+std::optional<Currency> Recordset::currency(const QString &field) const
+{
+    return Currency::fromVariant(value(field));
+}
+
+void Recordset::setValue(const QString &field, const QVariant &value)
+{
+    const int i = d->requireField(field);
+    if (d->editMode == Impl::EditMode::None) raise(err::UpdateWithoutEdit);
+    const Impl::Column &c = d->columns.at(i);
+    if (!c.writable) raise(err::ReadOnly, c.name);
+    QVariant stored = toStorage(value, c.kind, c.name);
+    // What value() shows back is what a re-read would give.
+    if (c.kind == ColumnKind::Logical && stored.isValid()) stored = stored.toLongLong() != 0;
+    if (c.kind == ColumnKind::Date && stored.metaType().id() == QMetaType::QDateTime &&
+        stored.toDateTime().time() == QTime(0, 0))
+        stored = stored.toDateTime().date();
+    d->buffer[i] = stored;
+    d->changed[size_t(i)] = true;
+}
+
+void Recordset::addNew()
+{
+    if (!d->keyset) raise(err::ReadOnly);
+    d->discardEdit();
+    d->editMode = Impl::EditMode::Add;
+    d->buffer = QVariantList(d->columns.size());
+    d->changed.assign(size_t(d->columns.size()), false);
+}
+
+void Recordset::edit()
+{
+    if (!d->keyset) raise(err::ReadOnly);
+    d->discardEdit();
+    d->requireCurrent();
+    // Edit starts from the row as it stands now, not as the page cache last saw it.
+    const qint64 k = d->key(d->pos);
+    if (d->deletedKeys.contains(k)) raise(err::RecordDeleted);
+    const auto got = d->fetch({k});
+    if (!got.contains(k)) {
+        d->markDeleted(d->pos);
+        raise(err::RecordDeleted);
+    }
+    d->buffer = got.value(k);
+    d->changed.assign(size_t(d->columns.size()), false);
+    d->editKey = k;
+    d->editMode = Impl::EditMode::Edit;
+}
+
+void Recordset::update()
+{
+    if (d->editMode == Impl::EditMode::None) raise(err::UpdateWithoutEdit);
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < d->columns.size(); ++i)
+        if (d->changed[size_t(i)]) {
+            names << bracket(d->columns[i].origin);
+            values << d->buffer.at(i);
+        }
+    const QString table = bracket(d->baseTable);
+    if (d->editMode == Impl::EditMode::Add) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                  names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                  marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        d->db.execute(sql, values); // a refusal leaves the new row pending, as it was
+        const qint64 k = sqlite3_last_insert_rowid(d->h());
+        const QVariantList written = d->buffer;
+        d->discardEdit();
+        // New rows join the set at its end, and the saved row becomes the current one.
+        d->added.push_back(k);
+        d->pos = d->count() - 1;
+        const int pageIndex = d->pos / PageRows;
+        d->pages.remove_if([&](const Impl::Page &p) { return p.index == pageIndex; });
+        d->reload(d->pos, written);
+        return;
+    }
+    if (!names.isEmpty()) {
+        QStringList sets;
+        for (const QString &n : names)
+            sets << n + QStringLiteral(" = ?");
+        values << d->editKey;
+        const int changedRows =
+            d->db.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                              sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
+                          values);
+        if (changedRows == 0) {
+            d->discardEdit();
+            d->markDeleted(d->pos);
+            raise(err::RecordDeleted);
+        }
+    }
+    const QVariantList written = d->buffer;
+    d->discardEdit();
+    d->reload(d->pos, written);
+}
+
+void Recordset::cancelUpdate()
+{
+    if (d->editMode == Impl::EditMode::None) raise(err::UpdateWithoutEdit);
+    d->discardEdit();
+}
+
+void Recordset::deleteCurrent()
+{
+    if (!d->keyset) raise(err::ReadOnly);
+    d->discardEdit();
+    d->requireCurrent();
+    const qint64 k = d->key(d->pos);
+    if (d->deletedKeys.contains(k)) raise(err::RecordDeleted);
+    d->db.execute(QStringLiteral("DELETE FROM ") + bracket(d->baseTable) + QStringLiteral(" WHERE rowid = ?"),
+                  {k});
+    d->markDeleted(d->pos);
+}
+
+Recordset::Bookmark Recordset::bookmark() const
+{
+    d->requireCurrent();
+    const qint64 k = d->key(d->pos);
+    Bookmark b(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        b[i] = char((quint64(k) >> (56 - 8 * i)) & 0xff);
+    return b;
+}
+
+void Recordset::setBookmark(const Bookmark &b)
+{
+    if (b.size() != 8) raise(err::InvalidBookmark);
+    quint64 u = 0;
+    for (int i = 0; i < 8; ++i)
+        u = (u << 8) | quint8(b[i]);
+    const int p = d->positionOfKey(qint64(u));
+    if (p < 0) raise(err::InvalidBookmark);
+    d->discardEdit();
+    d->pos = p;
+}
+
+void Recordset::requery()
+{
+    d->discardEdit();
+    d->noMatch = false;
+    d->open();
+}
+
+void Recordset::setSource(const QString &source, const QVariantList &params)
+{
+    d->discardEdit();
+    d->source = source;
+    d->params = params;
+    d->noMatch = false;
+    d->open();
+}
+
+QString Recordset::source() const
+{
+    return d->source;
+}
+bool Recordset::updatable() const
+{
+    return d->keyset;
+}
+Database Recordset::database() const
+{
+    return d->db;
+}
+
+int Recordset::fieldCount() const
+{
+    return int(d->columns.size());
+}
+int Recordset::fieldIndex(const QString &field) const
+{
+    return d->indexOf(field);
+}
+
+ColumnKind Recordset::fieldKind(int column) const
+{
+    if (column < 0 || column >= d->columns.size()) return ColumnKind::Other;
+    return d->columns[column].kind;
+}
+
+QVariant Recordset::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= d->count() || column < 0 || column >= d->columns.size()) return {};
+    const Impl::Row r = d->row(row);
+    return r.deleted ? QVariant() : r.values.at(column);
+}
+
+bool Recordset::isDeletedAt(int row) const
+{
+    if (row < 0 || row >= d->count()) return false;
+    return d->row(row).deleted;
+}
+
+bool Recordset::isDeleted() const
+{
+    return !bof() && !eof() && isDeletedAt(d->pos);
+}
+bool Recordset::editing() const
+{
+    return d->editMode != Impl::EditMode::None;
+}
+
+} // namespace db

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+
+namespace db
+{
+
+// A read-only table model over a record set, for the grids. Rows are read a page at a
+// time as the view asks for them; the model never moves the set by itself.
+class RecordsetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+  public:
+    // Auto follows the column's kind: money "#,##0.00" (pt_BR), dates "dd/MM/yyyy", numbers right-aligned.
+    enum class Format { Auto, Money, Text };
+
+    explicit RecordsetModel(Recordset *recordset = nullptr, QObject *parent = nullptr);
+
+    Recordset *recordset() const { return m_rs; }
+    void setRecordset(Recordset *recordset);
+
+    // Column captions by position; a missing or empty caption shows the field's name.
+    void setCaptions(const QStringList &captions);
+    void setColumnFormat(int column, Format format);
+
+    // Re-reads the set's shape and rows: after requery, setSource, addNew/update or delete.
+    void refresh();
+
+    // The set's current row as a model row (-1 at BOF/EOF), and the other way round.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The text a cell shows for a value of the given kind and format.
+    static QString displayText(const QVariant &value, ColumnKind kind, Format format = Format::Auto);
+
+  signals:
+    void currentRowChanged(int row);
+
+  private:
+    Recordset *m_rs = nullptr;
+    QStringList m_captions;
+    QHash<int, Format> m_formats;
+    int m_rows = 0;
+    int m_columns = 0;
+};
+
+} // namespace db

@@ -1,0 +1,69 @@
+#include "platform/widgets/NumericBox.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+namespace ui
+{
+
+NumericValidator::NumericValidator(int decimals, QObject *parent)
+    : QValidator(parent), m_decimals(decimals < 0 ? 0 : decimals)
+{
+    setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+QValidator::State NumericValidator::validate(QString &input, int &pos) const
+{
+    // A point typed where no comma stands yet is the decimal key of a keypad: it becomes the comma,
+    // so that "10.5" typed is not read as 105.
+    if (m_decimals > 0 && pos > 0 && pos <= input.size() && input.at(pos - 1) == QLatin1Char('.') &&
+        !input.contains(QLatin1Char(',')))
+        input[pos - 1] = QLatin1Char(',');
+
+    qsizetype i = 0;
+    const qsizetype n = input.size();
+    auto skipSpaces = [&] {
+        while (i < n && input.at(i).isSpace())
+            ++i;
+    };
+    skipSpaces();
+    if (input.mid(i, 2).compare(QLatin1String("R$"), Qt::CaseInsensitive) == 0) {
+        i += 2;
+        skipSpaces();
+    }
+    if (i < n && input.at(i) == QLatin1Char('-')) ++i;
+    bool comma = false;
+    int decimalsTyped = 0;
+    for (; i < n; ++i) {
+        const QChar c = input.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (comma && ++decimalsTyped > m_decimals) return Invalid;
+        } else if (c == QLatin1Char('.') && !comma) {
+            continue; // a grouping point of a shown value
+        } else if (c == QLatin1Char(',') && !comma && m_decimals > 0) {
+            comma = true;
+        } else {
+            break;
+        }
+    }
+    skipSpaces();
+    if (i < n && input.at(i) == QLatin1Char('%')) {
+        ++i;
+        skipSpaces();
+    }
+    return i == n ? Acceptable : Invalid;
+}
+
+void setupNumericBox(QLineEdit *box, int decimals)
+{
+    if (!box) return;
+    box->setInputMask(QString());
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // A box set up again (the accounts window switches kinds) gets a fresh validator.
+    if (auto *old = qobject_cast<NumericValidator *>(const_cast<QValidator *>(box->validator())))
+        old->deleteLater();
+    box->setValidator(new NumericValidator(decimals, box));
+}
+
+} // namespace ui

@@ -1,0 +1,63 @@
+#include "Aplicacao.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "platform/widgets/Application.h"
+#include "shell/services/TrataErro.h"
+#include "shell/app/frmPrincipal.h"
+#include "shell/app/frmSoftware.h"
+
+#if __has_include("shell/app/frmConfig.h")
+#include "shell/app/frmConfig.h"
+#define CHEQUES_HAS_CONFIG 1
+#endif
+#if __has_include("cheques/frmChequesRecebidos.h")
+#include "cheques/frmChequesRecebidos.h"
+#define CHEQUES_HAS_REGISTER 1
+#endif
+
+namespace cheques::app {
+
+namespace {
+template <typename Janela> frmPrincipal::Opener modal()
+{
+    return [](QWidget *parent) {
+        Janela janela(parent);
+        janela.exec();
+    };
+}
+} // namespace
+
+void registraJanelas()
+{
+    frmPrincipal::registerWindow(QStringLiteral("frmSoftware"), modal<frmSoftware>());
+#ifdef CHEQUES_HAS_CONFIG
+    frmPrincipal::registerWindow(QStringLiteral("frmConfig"), modal<frmConfig>());
+#endif
+#ifdef CHEQUES_HAS_REGISTER
+    frmPrincipal::registerWindow(QStringLiteral("frmChequesRecebidos"), modal<frmChequesRecebidos>());
+#endif
+}
+
+int executar(int argc, char **argv)
+{
+    ui::Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Talvo Tessaroldi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CHEQUES_VERSION));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTranslator qtPt;
+    if (qtPt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtPt);
+    Tessar::InstalaTrataErro();
+    registraJanelas();
+
+    frmPrincipal principal;
+    principal.MDIForm_Load();
+    principal.showMaximized();
+    return app.exec();
+}
+
+} // namespace cheques::app

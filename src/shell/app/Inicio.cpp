@@ -1,0 +1,313 @@
+#include "Inicio.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QVersionNumber>
+
+#include <cmath>
+
+#include "platform/backup/CopiaSeguranca.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/os/Os.h"
+#include "platform/utilities/Utilitarios.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Trap.h"
+#include "shell/services/Acesso.h"
+#include "shell/services/Rotinas.h"
+#include "shell/services/Tessar.h"
+#include "shell/services/TrataErro.h"
+#include "data/frmAtzMdb.h"
+#include "shell/app/Reconhecendo_User.h"
+#include "shell/app/frmPrincipal.h"
+#include "shell/app/frmSplash.h"
+
+namespace inicio {
+
+namespace {
+
+const QString kMarcador = QStringLiteral("atualiza.cmd");
+
+QString arquivoDados(const QString &nome)
+{
+    return os::pathNoCase(Tessar::PastaDados, nome);
+}
+
+bool existeNaPastaDados(const QString &nome)
+{
+    return os::existsNoCase(Tessar::PastaDados, nome);
+}
+
+// The conversions of the configuration files fail as the run time did: 13, type mismatch;
+// 6, overflow.
+double numero(const QString &texto)
+{
+    QString t = texto.trimmed();
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok) v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+    if (!ok) throw Tessar::ErroExecucao(13, QStringLiteral("Tipos incompatíveis"));
+    return v;
+}
+
+std::int16_t inteiro16(const QString &texto)
+{
+    const double v = std::nearbyint(numero(texto)); // rounds halves to even, as the conversion did
+    if (v < -32768 || v > 32767) throw Tessar::ErroExecucao(6, QStringLiteral("Estouro"));
+    return std::int16_t(v);
+}
+
+QWidget *janelaAtiva()
+{
+    return QApplication::activeWindow();
+}
+
+QString semBarraFinal(QString pasta)
+{
+    while (pasta.size() > 1 && (pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\'))))
+        pasta.chop(1);
+    return pasta;
+}
+
+} // namespace
+
+LeitorCampos::LeitorCampos(const QString &path)
+{
+    const std::optional<QString> texto = os::readWin1252File(path);
+    if (!texto) throw Tessar::ErroExecucao(53, QStringLiteral("Arquivo não encontrado: ") + path);
+    QString campo;
+    bool entreAspas = false, temCampo = false;
+    auto fecha = [&] {
+        m_campos << campo.trimmed();
+        campo.clear();
+        temCampo = false;
+    };
+    for (QChar c : *texto) {
+        if (entreAspas) {
+            if (c == QLatin1Char('"')) entreAspas = false;
+            else campo += c;
+        } else if (c == QLatin1Char('"')) {
+            entreAspas = true;
+            temCampo = true;
+        } else if (c == QLatin1Char(',')) {
+            fecha();
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (temCampo || !campo.trimmed().isEmpty()) fecha();
+        } else {
+            campo += c;
+            temCampo = true;
+        }
+    }
+    if (temCampo || !campo.trimmed().isEmpty()) fecha();
+}
+
+QString LeitorCampos::proximo()
+{
+    if (m_pos >= m_campos.size())
+        throw Tessar::ErroExecucao(62, QStringLiteral("Entrada além do fim do arquivo"));
+    return m_campos[m_pos++];
+}
+
+QString versaoTitulo(const QString &versao)
+{
+    const QVersionNumber v = QVersionNumber::fromString(versao);
+    return QString::number(v.majorVersion()) + QLatin1Char('.') + QString::number(v.minorVersion()) +
+           QString::number(v.microVersion());
+}
+
+bool carrega(frmPrincipal &janela)
+{
+    bool completo = false;
+    ui::trap(QStringLiteral("frmPrincipal - MDIForm_Load"), [&] {
+        const QString programa = os::programFolder();
+        if (auto cpm = os::findFileNoCase(programa, QStringLiteral("cpm.ini"))) {
+            LeitorCampos campos(*cpm);
+            Tessar::PastaDados = semBarraFinal(campos.proximo());
+            Tessar::PastaAcesso = campos.proximo();
+        } else {
+            Tessar::PastaDados = programa;
+            Tessar::PastaAcesso = programa;
+        }
+
+        if (auto cfg = os::findFileNoCase(programa, QStringLiteral("simula.cfg"))) {
+            LeitorCampos campos(*cfg);
+            Tessar::DMais = inteiro16(campos.proximo());
+            numero(campos.proximo()); // read and converted; nothing uses it
+        } else {
+            Tessar::DMais = 2;
+        }
+
+        if (existeNaPastaDados(kMarcador)) Reconhecendo_User::CriaUserMDB();
+
+        if (!existeNaPastaDados(QStringLiteral("USER.MDB"))) {
+            ui::msgBox(QStringLiteral("Não foi possível localizar o arquivo de configurações do usuário!"),
+                       ui::Buttons::Ok, ui::Icon::Critical, janela.windowTitle());
+            os::endProgram(0);
+        }
+        Reconhecendo_User::GravaEmpresa();
+        Tessar::ObjAcesso().Inicializa(Tessar::PastaAcesso);
+
+        if (!existeNaPastaDados(QStringLiteral("dados.mdb"))) {
+            ui::msgBox(QStringLiteral("Não foi possível localizar o arquivo de dados!"), ui::Buttons::Ok,
+                       ui::Icon::Critical, janela.windowTitle());
+            os::endProgram(0);
+        }
+
+        {
+            frmSplash splash(&janela);
+            splash.exec();
+        }
+
+        janela.statusPanel(7)->setText(Reconhecendo_User::Empresa.Nome);
+
+        const QString fundo = arquivoDados(QStringLiteral("fundo.bmp"));
+        if (QFileInfo::exists(fundo)) {
+            QPixmap imagem(fundo);
+            // The picture is tiled over the client area, as a desktop wallpaper would be.
+            if (!imagem.isNull())
+                if (auto *area = qobject_cast<QMdiArea *>(janela.centralWidget())) area->setBackground(imagem);
+        }
+
+        Tessar::CasasDecMoeda = 2;
+        Tessar::CasasDecQtde = 3;
+        Tessar::FormatoMoeda = QStringLiteral("#,") + Tessar::Repete(QStringLiteral("#"), Tessar::CasasDecMoeda) +
+                               QStringLiteral("0.") + Tessar::Repete(QStringLiteral("0"), Tessar::CasasDecMoeda);
+        completo = true;
+    });
+    return completo;
+}
+
+void trabalhoSplash()
+{
+    Tessar::Aguarda(3.0);
+    if (existeNaPastaDados(kMarcador)) {
+        {
+            frmAtzMdb atualiza(janelaAtiva());
+            atualiza.exec();
+        }
+        QFile::remove(arquivoDados(kMarcador));
+    }
+
+    db::Recordset config(db::Database::open(arquivoDados(QStringLiteral("dados.mdb"))), QStringLiteral("Config"));
+    if (config.recordCount() == 0) {
+        config.addNew();
+        config.setValue(QStringLiteral("LIMITE"), QVariant::fromValue(db::Currency::fromRaw(2000 * 10000)));
+        config.setValue(QStringLiteral("CPMF"), QVariant::fromValue(db::Currency::fromRaw(3800)));
+        config.setValue(QStringLiteral("CMC7"), false);
+        config.update();
+        config.requery();
+    }
+    config.moveFirst();
+    Tessar::Limite = db::Currency::fromVariant(config.value(QStringLiteral("LIMITE"))).value_or(db::Currency());
+    Tessar::IOF = db::Currency::fromVariant(config.value(QStringLiteral("IOF"))).value_or(db::Currency());
+    // An older row may hold Null here: that is the switch off.
+    const QVariant cmc7 = config.value(QStringLiteral("CMC7"));
+    Tessar::CMC7 = cmc7.isValid() && !cmc7.isNull() && cmc7.toBool();
+}
+
+void primeiraAtivacao(frmPrincipal &janela)
+{
+    // The log-on's own windows activate the main window again when they close.
+    static bool emAndamento = false;
+    if (!Tessar::NomeUsuario.isEmpty() || emAndamento) return;
+    emAndamento = true;
+    struct Fim {
+        ~Fim() { emAndamento = false; }
+    } fim;
+    janela.setWindowTitle(janela.windowTitle() + QStringLiteral(" - Versão ") +
+                          versaoTitulo(QCoreApplication::applicationVersion()));
+    useraccess::ControleAcesso &acesso = Tessar::ObjAcesso();
+    acesso.setParentWidget(&janela);
+    if (!acesso.Login(false, os::executableName())) os::endProgram(0);
+    Tessar::NomeUsuario = acesso.NomeUsuario();
+    janela.statusPanel(8)->setText(Tessar::NomeUsuario);
+}
+
+bool finaliza()
+{
+    if (ui::msgBox(QStringLiteral("Deseja finalizar o sistema ?"), ui::Buttons::YesNo, ui::Icon::Question,
+                   QStringLiteral("Talvo Tessaroldi")) != ui::Answer::Yes)
+        return false;
+    Tessar::ObjAcesso().Logoff();
+    return true;
+}
+
+bool iniciaCalculadora()
+{
+    // The calculators of the Linux desktops stand in for "calc.exe".
+    static const QStringList calculadoras{QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                          QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
+                                          QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+    for (const QString &pasta : {Tessar::PastaWindows(), Tessar::PastaSistema()})
+        for (const QString &nome : calculadoras)
+            if (auto achado = os::findFileNoCase(pasta, nome)) return os::startDetached(*achado);
+    if (auto achado = os::findOnPath(calculadoras)) return os::startDetached(*achado);
+    return false;
+}
+
+void alteraDataSistema()
+{
+    utilities::Utilitarios u(db::Database::isOpen);
+    u.setParentWidget(janelaAtiva());
+    u.AlteraDataSistema();
+}
+
+bool administrador()
+{
+    return Tessar::ObjAcesso().Administrador();
+}
+
+void gerenciaUsuarios()
+{
+    Tessar::ObjAcesso().GerenciaUsuarios();
+}
+
+void acessoNegado(const QString &mensagem)
+{
+    Tessar::ObjAcesso().AcessoNegado();
+    Tessar::ObjAcesso().MensagemAcessoNegado(mensagem);
+}
+
+void alteraSenha()
+{
+    Tessar::ObjAcesso().AlteraSenha();
+}
+
+void copiaSeguranca(bool restaura)
+{
+    backup::CopiaSeguranca c(db::Database::isOpen);
+    c.setParentWidget(janelaAtiva());
+    if (restaura) c.Restaura(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);
+    else c.Backup(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);
+}
+
+void comoObterSuporte()
+{
+    utilities::Utilitarios u(db::Database::isOpen);
+    u.setParentWidget(janelaAtiva());
+    u.ComoObterSuporte();
+}
+
+void sobreEmpresa()
+{
+    utilities::Utilitarios u(db::Database::isOpen);
+    u.setParentWidget(janelaAtiva());
+    u.SobreEmpresa();
+}
+
+void atualizaEReorganiza()
+{
+    {
+        frmAtzMdb atualiza(janelaAtiva());
+        atualiza.exec();
+    }
+    utilities::Utilitarios u(db::Database::isOpen);
+    u.setParentWidget(janelaAtiva());
+    u.ReorganizaBanco(Tessar::PastaDados);
+}
+
+} // namespace inicio

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The about box: the product's title and the program's version in three parts.
+class frmSoftware : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSoftware(QWidget *parent = nullptr);
+
+    QLabel *lblVer = nullptr;
+    QLabel *lblAtu = nullptr;
+    QLabel *lblRev = nullptr;
+
+public slots:
+    void Form_Load();
+    void Command1_Click();
+};
+
+// The revision as the box shows it: 6 -> "6", 12 -> "1.2", 105 -> "1.05".
+QString revisaoFormatada(int revision);

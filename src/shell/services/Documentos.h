@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace Tessar
+{
+
+// CPF check digits. The text may carry its "." and "-"; they are removed and the caller's
+// text is rewritten without them. A character that is not a digit counts as 0.
+bool ValidaCPF(QString &texto);
+
+// CNPJ check digits (14 digits) or the check digit of a company's 8-digit base number.
+// "." "-" and "/" are removed and the caller's text is rewritten without them.
+bool ValidaCNPJ(QString &texto);
+
+// Key filter of a data-entry box: the key to keep, or 0 to drop it. Enter and Backspace
+// always pass. Kinds (compared exactly): "N" digits, "M" money (a "." becomes ","),
+// "D" date, "H" time, "CPF", "CEP", "CGC", "TEL"; any other kind lets no key through.
+char16_t FiltraTecla(char16_t tecla, const QString &tipo);
+
+} // namespace Tessar

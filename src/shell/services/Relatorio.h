@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace report
+{
+class ReportControl;
+}
+
+namespace Tessar
+{
+
+// The main window's report control, through which ImprimeRelatorio prints. Until the main window
+// hands over its own, a control of this module serves.
+report::ReportControl &ControleRelatorio();
+// The main window's control (null: back to the module's own).
+void DefineControleRelatorio(report::ReportControl *controle);
+
+// Stores the message for the report, sets the formula and the report file "<data folder>/<name>.rpt"
+// and shows the report maximised in its preview window. An empty message becomes " ", also in the
+// caller's variable.
+void ImprimeRelatorio(const QString &nomeRelatorio, const QString &formula, QString &mensagem);
+void ImprimeRelatorio(const QString &nomeRelatorio, const QString &formula,
+                      const QString &mensagem = QString());
+
+// The steps of ImprimeRelatorio, in its order.
+void GravaMensagemRelatorio(const QString &mensagem);
+void FormulaRelatorio(const QString &formula);
+void ArquivoRelatorio(const QString &nomeRelatorio);
+void ExibeRelatorio();
+
+} // namespace Tessar

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+#include "TempFolder.h"
+#include "platform/db/Database.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Trap.h"
+#include "shell/services/Tessar.h"
+
+// A data folder set as the program's with a "dados.mdb" holding the columns the dialogs read;
+// message boxes answered in advance and every trapped error recorded.
+class DadosDialogos : public TempFolder
+{
+  public:
+    DadosDialogos()
+    {
+        Tessar::PastaDados = path();
+        banco = db::Database::create(file(QStringLiteral("dados.mdb")));
+        banco.execute(QStringLiteral("CREATE TABLE CONTAS_TIPOS (CODIGO TEXT (3), NOME TEXT (50))"));
+        banco.execute(
+            QStringLiteral("CREATE TABLE CLIENTES (CODIGO TEXT (8), CPF TEXT (20), NOME TEXT (150))"));
+        banco.execute(QStringLiteral("CREATE TABLE CHEQUES_RECEBIDOS (CODIGO LONG, SACADO TEXT (50), "
+                                     "BANCO TEXT (15), AGENCIA TEXT (15), CONTA TEXT (15), CHEQUE TEXT (15), "
+                                     "CPF TEXT (18))"));
+        for (const char *c : {"SACADO", "BANCO", "AGENCIA", "CONTA", "CHEQUE", "CPF"})
+            banco.setAllowZeroLength(QStringLiteral("CHEQUES_RECEBIDOS"), QString::fromLatin1(c), true);
+        ui::queueAnswers({});
+        ui::clearShownMessages();
+        ui::setErrorReporter([this](const QString &contexto, const std::exception &) {
+            erros << contexto;
+            return 0;
+        });
+    }
+    ~DadosDialogos()
+    {
+        ui::setErrorReporter({});
+        ui::stopAnswering();
+        banco.close();
+        Tessar::PastaDados.clear();
+    }
+
+    db::Database banco;
+    QStringList erros; // contexts handed to the error reporter
+};
+
+// Shows the dialog modally and runs the actions once it is up; whatever they leave open is cancelled.
+inline int rodaModal(QDialog &dialogo, const std::function<void(QDialog &)> &acoes)
+{
+    QTimer::singleShot(0, &dialogo, [&dialogo, acoes] {
+        if (QApplication::activeModalWidget() == &dialogo) acoes(dialogo);
+        if (dialogo.isVisible()) dialogo.reject();
+    });
+    return dialogo.exec();
+}

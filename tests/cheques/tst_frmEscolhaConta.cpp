@@ -1,0 +1,120 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "DialogosApoio.h"
+#include "cheques/frmEscolhaConta.h"
+
+class TstFrmEscolhaConta : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void listaEEscolhe();
+    void cancelarDepoisDeEscolher_data();
+    void cancelarDepoisDeEscolher();
+    void semContas();
+    void bancoIlegivelNaoDevolveContaAnterior();
+};
+
+namespace
+{
+
+QStringList itens(const QComboBox *c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+
+void insereContas(db::Database &banco)
+{
+    banco.execute(QStringLiteral("INSERT INTO CONTAS_TIPOS (CODIGO, NOME) VALUES ('002', 'BANCO X')"));
+    banco.execute(QStringLiteral("INSERT INTO CONTAS_TIPOS (CODIGO, NOME) VALUES ('001', 'CAIXA')"));
+    banco.execute(QStringLiteral("INSERT INTO CONTAS_TIPOS (CODIGO, NOME) VALUES ('003', 'BRADESCO')"));
+}
+
+} // namespace
+
+void TstFrmEscolhaConta::listaEEscolhe()
+{
+    DadosDialogos dados;
+    insereContas(dados.banco);
+    frmEscolhaConta f;
+    f.StrDescricao = QStringLiteral("Informe a conta que receberá o crédito");
+    QStringList vistos;
+    QString explicacao;
+    rodaModal(f, [&](QDialog &) {
+        vistos = itens(f.cboConta());
+        explicacao = f.label2()->text();
+        QCOMPARE(f.cboConta()->currentIndex(), 0);
+        f.cmdOk()->click(); // the first account in name order, untouched
+    });
+    QCOMPARE(vistos, QStringList({"002 - BANCO X", "003 - BRADESCO", "001 - CAIXA"}));
+    QCOMPARE(explicacao, f.StrDescricao);
+    QCOMPARE(f.Conta, QStringLiteral("002"));
+
+    rodaModal(f, [&](QDialog &) {
+        f.cboConta()->setCurrentIndex(2);
+        f.cmdOk()->click();
+    });
+    QCOMPARE(f.Conta, QStringLiteral("001"));
+    QVERIFY(dados.erros.isEmpty());
+}
+
+void TstFrmEscolhaConta::cancelarDepoisDeEscolher_data()
+{
+    QTest::addColumn<bool>("caixaDeFechar");
+    QTest::newRow("&Cancelar") << false;
+    QTest::newRow("caixa de fechar") << true;
+}
+
+void TstFrmEscolhaConta::cancelarDepoisDeEscolher()
+{
+    QFETCH(bool, caixaDeFechar);
+    DadosDialogos dados;
+    insereContas(dados.banco);
+    frmEscolhaConta f;
+    rodaModal(f, [&](QDialog &) { f.cmdOk()->click(); });
+    QCOMPARE(f.Conta, QStringLiteral("002"));
+    const int r = rodaModal(f, [&](QDialog &d) {
+        if (caixaDeFechar)
+            d.close();
+        else
+            f.cmdFechar()->click();
+    });
+    QCOMPARE(r, int(QDialog::Rejected));
+    QCOMPARE(f.Conta, QString());
+}
+
+void TstFrmEscolhaConta::semContas()
+{
+    DadosDialogos dados;
+    frmEscolhaConta f;
+    int linhas = -1;
+    rodaModal(f, [&](QDialog &) {
+        linhas = f.cboConta()->count();
+        f.cmdOk()->click();
+    });
+    QCOMPARE(linhas, 0);
+    QCOMPARE(f.Conta, QString());
+    QVERIFY(dados.erros.isEmpty());
+}
+
+void TstFrmEscolhaConta::bancoIlegivelNaoDevolveContaAnterior()
+{
+    DadosDialogos dados;
+    insereContas(dados.banco);
+    frmEscolhaConta f;
+    rodaModal(f, [&](QDialog &) { f.cmdOk()->click(); });
+    QCOMPARE(f.Conta, QStringLiteral("002"));
+
+    dados.banco.execute(QStringLiteral("DROP TABLE CONTAS_TIPOS"));
+    rodaModal(f, [&](QDialog &) { f.cmdFechar()->click(); });
+    QCOMPARE(dados.erros, QStringList({"frmEscolhaConta - Form_Load"}));
+    QCOMPARE(f.Conta, QString()); // no credit goes to the account of the earlier show
+}
+
+QTEST_MAIN(TstFrmEscolhaConta)
+#include "tst_frmEscolhaConta.moc"

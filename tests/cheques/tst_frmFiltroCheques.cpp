@@ -1,0 +1,409 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "DialogosApoio.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "cheques/BuscaRapida.h"
+#include "cheques/FiltroOrigem.h"
+#include "cheques/frmFiltroCheques.h"
+
+using Tessar::OrigemFiltro;
+
+Q_DECLARE_METATYPE(Tessar::OrigemFiltro)
+
+class TstFrmFiltroCheques : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void confirmar_data();
+    void confirmar();
+    void dataInvalidaMantemAberto_data();
+    void dataInvalidaMantemAberto();
+    void cancelar_data();
+    void cancelar();
+    void perdaDeFocoETeclas();
+    void buscaCliente_data();
+    void buscaCliente();
+    void valorRetornoBusca_data();
+    void valorRetornoBusca();
+};
+
+namespace
+{
+
+QDate dia(int d, int m, int a)
+{
+    return QDate(a, m, d);
+}
+
+void verificaDesligado()
+{
+    const Tessar::RegistroFiltro &f = Tessar::Filtro;
+    QVERIFY(!f.Ativo);
+    for (const QDate &d : {f.Desde1, f.Ate1, f.Desde2, f.Ate2, f.Desde3, f.Ate3})
+        QCOMPARE(d, Tessar::DataNaoInformada());
+    QVERIFY(f.Texto1.isEmpty() && f.Texto2.isEmpty() && f.Texto3.isEmpty());
+}
+
+// Typed key by key; QTest types no accented letter, so such a text is inserted as a whole.
+void digita(QLineEdit *caixa, const QString &texto)
+{
+    for (QChar c : texto)
+        if (c.unicode() > 127) return caixa->insert(texto);
+    QTest::keyClicks(caixa, texto);
+}
+
+void insereCliente(db::Database &banco)
+{
+    banco.execute(
+        QStringLiteral("INSERT INTO CLIENTES (CODIGO, CPF, NOME) VALUES (?, ?, ?)"),
+        {QStringLiteral("00000123"), QStringLiteral("111.444.777-35"), QStringLiteral("ANA D'ÁVILA")});
+}
+
+} // namespace
+
+void TstFrmFiltroCheques::init()
+{
+    Tessar::LimpaFiltro();
+    Tessar::OrigemDoFiltro = OrigemFiltro::Nenhuma;
+}
+
+void TstFrmFiltroCheques::cleanup()
+{
+    cheques::AbreBusca() = [](QWidget *) {};
+}
+
+void TstFrmFiltroCheques::confirmar_data()
+{
+    QTest::addColumn<QString>("desde");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<QString>("desdeD");
+    QTest::addColumn<QString>("ateD");
+    QTest::addColumn<QString>("cliente");
+    QTest::addColumn<QString>("sacado");
+    QTest::addColumn<bool>("cnpj");
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<QDate>("desde1");
+    QTest::addColumn<QDate>("ate1");
+    QTest::addColumn<QDate>("desde2");
+    QTest::addColumn<QDate>("ate2");
+    QTest::addColumn<QString>("texto1");
+    QTest::addColumn<QString>("texto2");
+    QTest::addColumn<QString>("texto3");
+    const QDate n = Tessar::DataNaoInformada();
+    QTest::newRow("tudo vazio") << ""
+                                << ""
+                                << ""
+                                << ""
+                                << ""
+                                << "" << false << "" << n << n << n << n << ""
+                                << ""
+                                << "";
+    QTest::newRow("vencimento") << "01022024"
+                                << "29022024"
+                                << ""
+                                << ""
+                                << ""
+                                << "" << false << "" << dia(1, 2, 2024) << dia(29, 2, 2024) << n << n << ""
+                                << ""
+                                << "";
+    QTest::newRow("data base") << ""
+                               << ""
+                               << "15012024"
+                               << "31012024"
+                               << ""
+                               << "" << false << "" << n << n << dia(15, 1, 2024) << dia(31, 1, 2024) << ""
+                               << ""
+                               << "";
+    QTest::newRow("01/01/1900 é sem limite") << "01011900"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "" << false << "" << n << n << n << n << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("cliente") << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "123"
+                             << "" << false << "" << n << n << n << n << "00000123"
+                             << ""
+                             << "";
+    QTest::newRow("cliente inexistente") << ""
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "999"
+                                         << "" << false << "" << n << n << n << n << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("sacado") << ""
+                            << ""
+                            << ""
+                            << ""
+                            << ""
+                            << "d'ávila silva" << false << "" << n << n << n << n << ""
+                            << "D'ÁVILA SILVA"
+                            << "";
+    QTest::newRow("cpf") << ""
+                         << ""
+                         << ""
+                         << ""
+                         << ""
+                         << "" << false << "11144477735" << n << n << n << n << ""
+                         << ""
+                         << "111.444.777-35";
+    QTest::newRow("cnpj") << ""
+                          << ""
+                          << ""
+                          << ""
+                          << ""
+                          << "" << true << "11222333000181" << n << n << n << n << ""
+                          << ""
+                          << "11.222.333/0001-81";
+}
+
+void TstFrmFiltroCheques::confirmar()
+{
+    QFETCH(QString, desde);
+    QFETCH(QString, ate);
+    QFETCH(QString, desdeD);
+    QFETCH(QString, ateD);
+    QFETCH(QString, cliente);
+    QFETCH(QString, sacado);
+    QFETCH(bool, cnpj);
+    QFETCH(QString, cpf);
+    DadosDialogos dados;
+    insereCliente(dados.banco);
+    frmFiltroCheques f;
+    const int r = rodaModal(f, [&](QDialog &) {
+        QTest::keyClicks(f.txtDesde(), desde);
+        QTest::keyClicks(f.txtAte(), ate);
+        QTest::keyClicks(f.txtDesdeD(), desdeD);
+        QTest::keyClicks(f.txtAteD(), ateD);
+        QTest::keyClicks(f.txtCliente(), cliente);
+        digita(f.txtSacado(), sacado);
+        if (cnpj) f.optCNPJ()->click();
+        QTest::keyClicks(f.txtCPF(), cpf);
+        QCOMPARE(Tessar::OrigemDoFiltro, OrigemFiltro::Nenhuma);
+        f.cmdOk()->click();
+    });
+    QCOMPARE(r, int(QDialog::Accepted));
+    QVERIFY(dados.erros.isEmpty());
+    QVERIFY(Tessar::Filtro.Ativo);
+    QCOMPARE(Tessar::OrigemDoFiltro, OrigemFiltro::Cheques);
+    QTEST(Tessar::Filtro.Desde1, "desde1");
+    QTEST(Tessar::Filtro.Ate1, "ate1");
+    QTEST(Tessar::Filtro.Desde2, "desde2");
+    QTEST(Tessar::Filtro.Ate2, "ate2");
+    QCOMPARE(Tessar::Filtro.Desde3, Tessar::DataNaoInformada());
+    QCOMPARE(Tessar::Filtro.Ate3, Tessar::DataNaoInformada());
+    QTEST(Tessar::Filtro.Texto1, "texto1");
+    QTEST(Tessar::Filtro.Texto2, "texto2");
+    QTEST(Tessar::Filtro.Texto3, "texto3");
+}
+
+void TstFrmFiltroCheques::dataInvalidaMantemAberto_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::newRow("31/02/2020") << "31022020";
+    QTest::newRow("incompleta") << "1205";
+}
+
+void TstFrmFiltroCheques::dataInvalidaMantemAberto()
+{
+    QFETCH(QString, digitado);
+    DadosDialogos dados;
+    frmFiltroCheques f;
+    const int r = rodaModal(f, [&](QDialog &d) {
+        QTest::keyClicks(f.txtDesde(), QStringLiteral("01012024"));
+        QTest::keyClicks(f.txtAte(), digitado);
+        f.cmdOk()->click();
+        QVERIFY(d.isVisible());
+        const QList<ui::ShownMessage> m = ui::shownMessages();
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m[0].text, QStringLiteral("A data informada é inválida !"));
+        QCOMPARE(m[0].title, QStringLiteral("Data inválida"));
+        verificaDesligado(); // nothing of the record is filled before every date is good
+        QCOMPARE(Tessar::OrigemDoFiltro, OrigemFiltro::Nenhuma);
+
+        f.txtAte()->clear();
+        QTest::keyClicks(f.txtAte(), QStringLiteral("01032024"));
+        f.cmdOk()->click();
+    });
+    QCOMPARE(r, int(QDialog::Accepted));
+    QVERIFY(dados.erros.isEmpty()); // the central error reporter is never involved
+    QCOMPARE(ui::shownMessages().size(), 1);
+    QVERIFY(Tessar::Filtro.Ativo);
+    QCOMPARE(Tessar::Filtro.Desde1, dia(1, 1, 2024));
+    QCOMPARE(Tessar::Filtro.Ate1, dia(1, 3, 2024));
+}
+
+void TstFrmFiltroCheques::cancelar_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<OrigemFiltro>("origemAntes");
+    QTest::newRow("[ESC]  &Cancelar") << 0 << OrigemFiltro::Cheques;
+    QTest::newRow("tecla Esc") << 1 << OrigemFiltro::Cheques;
+    QTest::newRow("caixa de fechar") << 2 << OrigemFiltro::Cheques;
+    QTest::newRow("depois do filtro de movimento") << 0 << OrigemFiltro::Fluxos;
+}
+
+void TstFrmFiltroCheques::cancelar()
+{
+    QFETCH(int, modo);
+    QFETCH(OrigemFiltro, origemAntes);
+    DadosDialogos dados;
+    // A filter in force from an earlier confirmation.
+    Tessar::Filtro.Ativo = true;
+    Tessar::Filtro.Desde1 = dia(1, 2, 2024);
+    Tessar::Filtro.Texto1 = QStringLiteral("Crédito");
+    Tessar::Filtro.Texto2 = QStringLiteral("SILVA");
+    Tessar::OrigemDoFiltro = origemAntes;
+    frmFiltroCheques f;
+    const int r = rodaModal(f, [&](QDialog &d) {
+        QVERIFY(f.txtSacado()->text().isEmpty()); // the boxes never show the earlier criteria
+        QTest::keyClicks(f.txtSacado(), QStringLiteral("SOUZA"));
+        if (modo == 0)
+            f.cmdCancelar()->click();
+        else if (modo == 1)
+            QTest::keyClick(f.txtSacado(), Qt::Key_Escape);
+        else
+            d.close();
+    });
+    QCOMPARE(r, int(QDialog::Rejected));
+    verificaDesligado();
+    QCOMPARE(Tessar::OrigemDoFiltro, OrigemFiltro::Nenhuma);
+    QVERIFY(dados.erros.isEmpty());
+}
+
+void TstFrmFiltroCheques::perdaDeFocoETeclas()
+{
+    DadosDialogos dados;
+    insereCliente(dados.banco);
+    frmFiltroCheques f;
+    rodaModal(f, [&](QDialog &d) {
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        // A wrong date is refused as the box loses the focus, and the focus comes back to it.
+        f.txtDesde()->setFocus();
+        QTest::keyClicks(f.txtDesde(), QStringLiteral("31022020"));
+        QTest::keyClick(f.txtDesde(), Qt::Key_Tab);
+        QCOMPARE(ui::shownMessages().size(), 1);
+        QVERIFY(f.txtDesde()->hasFocus());
+        f.txtDesde()->clear();
+        QTest::keyClicks(f.txtDesde(), QStringLiteral("01022024"));
+
+        // Digits only; Enter moves on like Tab and the code is padded and named on the way out.
+        f.txtCliente()->setFocus();
+        QTest::keyClicks(f.txtCliente(), QStringLiteral("1a2-3"));
+        QCOMPARE(f.txtCliente()->text(), QStringLiteral("123"));
+        QTest::keyClick(f.txtCliente(), Qt::Key_Return);
+        QVERIFY(!f.txtCliente()->hasFocus());
+        QCOMPARE(f.txtCliente()->text(), QStringLiteral("00000123"));
+        QCOMPARE(f.txtNome()->text(), QStringLiteral("ANA D'ÁVILA"));
+        QVERIFY(d.isVisible()); // Enter pressed no button
+        QCOMPARE(ui::shownMessages().size(), 1);
+        QCOMPARE(f.txtDesde()->text(), QStringLiteral("01/02/2024"));
+
+        f.txtSacado()->setFocus();
+        QTest::keyClicks(f.txtSacado(), QStringLiteral("silva"));
+        QTest::keyClick(f.txtSacado(), Qt::Key_Tab);
+        QCOMPARE(f.txtSacado()->text(), QStringLiteral("SILVA"));
+
+        // An empty code empties the name.
+        f.txtCliente()->setFocus();
+        f.txtCliente()->clear();
+        QTest::keyClick(f.txtCliente(), Qt::Key_Tab);
+        QVERIFY(f.txtNome()->text().isEmpty());
+
+        f.optCNPJ()->click();
+        QCOMPARE(f.txtCPF()->mask(), QStringLiteral("##.###.###/####-##"));
+        QVERIFY(f.txtCPF()->hasFocus());
+        f.optCPF()->click();
+        QCOMPARE(f.txtCPF()->mask(), QStringLiteral("###.###.###-##"));
+
+        // A click on "&Confirmar" from a wrong date shows the date message once, not twice.
+        f.txtAte()->setFocus();
+        QTest::keyClicks(f.txtAte(), QStringLiteral("3102"));
+        QTest::mouseClick(f.cmdOk(), Qt::LeftButton);
+        QCOMPARE(ui::shownMessages().size(), 2);
+        QVERIFY(d.isVisible());
+        QVERIFY(f.txtAte()->hasFocus());
+    });
+    QVERIFY(dados.erros.isEmpty());
+}
+
+void TstFrmFiltroCheques::buscaCliente_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("escolhido") << "codigo = '00000123'"
+                               << "00000123"
+                               << "ANA D'ÁVILA";
+    QTest::newRow("nada escolhido") << "XXX"
+                                    << "00000777"
+                                    << "";
+    QTest::newRow("código sem cliente") << "codigo = '00000999'"
+                                        << ""
+                                        << "";
+}
+
+void TstFrmFiltroCheques::buscaCliente()
+{
+    QFETCH(QString, resposta);
+    DadosDialogos dados;
+    insereCliente(dados.banco);
+    QString pedido;
+    cheques::AbreBusca() = [&](QWidget *) {
+        for (int i = 0; i < Tessar::NumCamposBusca; ++i) {
+            const Tessar::CampoBusca &c = Tessar::CamposBusca[size_t(i)];
+            pedido += c.Titulo + '/' + c.Campo + '/' + c.Tamanho + (c.Numerico || c.Moeda ? "!" : "") + ';';
+        }
+        pedido += Tessar::TabelaBusca + ';' + Tessar::BancoBusca + ';' + Tessar::RetornoBusca;
+        Tessar::RetornoBusca = resposta;
+    };
+    frmFiltroCheques f;
+    rodaModal(f, [&](QDialog &) {
+        f.txtCliente()->setText(QStringLiteral("00000777"));
+        f.cmdBuscarCliente()->click();
+        QTEST(f.txtCliente()->text(), "codigo");
+        QTEST(f.txtNome()->text(), "nome");
+    });
+    QCOMPARE(pedido, QStringLiteral("Nome/nome/50;Código/codigo/8;CPF/CPF/15;CLIENTES;") +
+                         dados.file(QStringLiteral("dados.mdb")) + QStringLiteral(";XXX"));
+    QVERIFY(dados.erros.isEmpty());
+}
+
+void TstFrmFiltroCheques::valorRetornoBusca_data()
+{
+    QTest::addColumn<QString>("retorno");
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("código") << "codigo = '00000123'"
+                            << "00000123";
+    QTest::newRow("outra coluna, outro tamanho") << "Codigo = '12345678'"
+                                                 << "12345678";
+    QTest::newRow("CPF") << "CPF = '123.456.789-09'"
+                         << "123.456.789-09";
+    QTest::newRow("apóstrofo no valor") << "Nome = 'D'ÁVILA'"
+                                        << "D'ÁVILA";
+    QTest::newRow("numérico") << "Codigo = 12"
+                              << "12";
+    QTest::newRow("nada escolhido") << "XXX"
+                                    << "";
+}
+
+void TstFrmFiltroCheques::valorRetornoBusca()
+{
+    QFETCH(QString, retorno);
+    QTEST(cheques::ValorRetornoBusca(retorno), "valor");
+}
+
+QTEST_MAIN(TstFrmFiltroCheques)
+#include "tst_frmFiltroCheques.moc"

@@ -1,0 +1,387 @@
+#include <QFile>
+#include <QTest>
+
+#include "Apoio.h"
+#include "Principal.h"
+#include "Dump.h"
+#include "platform/db/Database.h"
+#include "data/AtzMDB_Vardo.h"
+#include "data/Esquema.h"
+
+using AtzMDB_Vardo::Passo;
+Q_DECLARE_METATYPE(Passo::Tipo)
+
+namespace
+{
+
+QStringList nomes(const QList<db::FieldInfo> &campos)
+{
+    QStringList n;
+    for (const db::FieldInfo &c : campos)
+        n << c.name;
+    return n;
+}
+
+const db::FieldInfo *campo(const QList<db::FieldInfo> &campos, const QString &nome)
+{
+    for (const db::FieldInfo &c : campos)
+        if (c.name == nome) return &c;
+    return nullptr;
+}
+
+QStringList indices(db::Database &d, const QString &tabela)
+{
+    QStringList n;
+    for (const db::IndexInfo &i : d.indexes(tabela))
+        n << i.name;
+    n.sort();
+    return n;
+}
+
+} // namespace
+
+class TestAtualizaEstrutura : public QObject
+{
+    Q_OBJECT
+
+    TempFolder m_modelo; // one upgraded file, copied for each refusal case
+
+  private slots:
+    void initTestCase();
+    void passos_data();
+    void passos();
+    void definicaoIgualAoDumpGuardado();
+    void arquivoVazioRecebeOEsquemaESegundaRodadaNadaMuda();
+    void arquivoAntigoECompletadoComSuasLinhas();
+    void indiceQueOsDadosRecusamFicaDeFora();
+    void arquivoAusenteEncerraAntesDoPrimeiroPasso();
+    void vazioQueFalhaEncerraARodada();
+    void recusas_data();
+    void recusas();
+};
+
+void TestAtualizaEstrutura::initTestCase()
+{
+    PastaDeDados pasta;
+    pasta.touch(QStringLiteral("dados.mdb"));
+    AtzMDB_Vardo::AtualizaEstrutura();
+    QVERIFY(QFile::copy(pasta.dados(), m_modelo.file(QStringLiteral("dados.mdb"))));
+}
+
+void TestAtualizaEstrutura::passos_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<Passo::Tipo>("tipo");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("coluna");
+    using T = Passo::Tipo;
+    const struct {
+        int n;
+        T tipo;
+        const char *nome, *coluna;
+    } linhas[] = {
+        {1, T::Tabela, "CONFIG", "CPMF CURRENCY"},
+        {2, T::Campo, "CONFIG", "CPMF"},
+        {7, T::Campo, "CONFIG", "VALORESAGRUPADOS"},
+        {8, T::Tabela, "CHEQUES_RECEBIDOS", "CODIGO LONG"},
+        {11, T::VazioPermitido, "CHEQUES_RECEBIDOS", "RESPONSAVEL"},
+        {44, T::Campo, "CHEQUES_RECEBIDOS", "DMAIS"},
+        {45, T::Campo, "CHEQUES_RECEBIDOS", "LIQUIDO"},
+        {47, T::Campo, "CHEQUES_RECEBIDOS", "DESPESA"},
+        {48, T::Indice, "CHEQUES_RECEBIDOS", "CODIGO"},
+        {49, T::Tabela, "CLIENTES", "CODIGO TEXT (8)"},
+        {79, T::Campo, "CLIENTES", "ANOTACOES"},
+        {80, T::Campo, "CLIENTES", "CONTATO"},
+        {85, T::Campo, "CLIENTES", "LIMITE"},
+        {86, T::VazioPermitido, "CLIENTES", "ANOTACOES"},
+        {88, T::VazioPermitido, "CLIENTES", "FANTASIA"},
+        {89, T::Campo, "CLIENTES", "CONTATO"},
+        {90, T::VazioPermitido, "CLIENTES", "CONTATO"},
+        {98, T::VazioPermitido, "CLIENTES", "NOME"},
+        {99, T::Campo, "CLIENTES", "FOTO"},
+        {100, T::Indice, "CLIENTES", "CODIGO"},
+        {101, T::Tabela, "CONTAS_FLUXO", "CONTA TEXT (3)"},
+        {127, T::Indice, "CONTAS_FLUXO", "CONTA"},
+        {129, T::Indice, "CONTAS_FLUXO", "HORA"},
+        {130, T::Tabela, "CONTAS_TIPOS", "CODIGO TEXT (3)"},
+        {150, T::Indice, "CONTAS_TIPOS", "CODIGO"},
+        {151, T::Tabela, "FERIADOS", "DATA DATE"},
+        {155, T::Tabela, "MALADIRETA", "NOME TEXT (50)"},
+        {176, T::Tabela, "RECIBOS_AVULSO", "CÓDIGO TEXT (3)"},
+        {191, T::Tabela, "RELATORIOS", "MENSAGEM TEXT (150)"},
+        {192, T::Campo, "RELATORIOS", "MENSAGEM"},
+        {193, T::Tabela, "SIMULA", "CODIGO LONG"},
+        {194, T::Campo, "SIMULA", "DTBASE"},
+        {205, T::Campo, "SIMULA", "IOF"},
+        {206, T::CriaSQL, "CONTAS_CREDITOS", ""},
+        {207, T::AlteraSQL, "CONTAS_CREDITOS", ""},
+        {211, T::AlteraSQL, "QSACADO", ""},
+        {212, T::Campo, "CONFIG", "LIMPARFILTROCHEQUES"},
+    };
+    for (const auto &l : linhas)
+        QTest::addRow("%d", l.n) << l.n << l.tipo << QString::fromUtf8(l.nome) << QString::fromUtf8(l.coluna);
+}
+
+void TestAtualizaEstrutura::passos()
+{
+    QFETCH(int, numero);
+    QFETCH(Passo::Tipo, tipo);
+    QFETCH(QString, nome);
+    QFETCH(QString, coluna);
+    const QList<Passo> &p = AtzMDB_Vardo::Passos();
+    QCOMPARE(p.size(), 212);
+    const Passo &passo = p.at(numero - 1);
+    QCOMPARE(passo.tipo, tipo);
+    QCOMPARE(passo.nome, nome);
+    QCOMPARE(passo.coluna, coluna);
+    // Only the last step runs without the run's own connection.
+    QCOMPARE(passo.semConexaoPropria, numero == 212);
+
+    QMap<Passo::Tipo, int> porTipo;
+    for (const Passo &x : p)
+        ++porTipo[x.tipo];
+    QCOMPARE(porTipo.value(Passo::Tipo::Tabela), 10);
+    QCOMPARE(porTipo.value(Passo::Tipo::Campo), 123);
+    QCOMPARE(porTipo.value(Passo::Tipo::VazioPermitido), 67);
+    QCOMPARE(porTipo.value(Passo::Tipo::Indice), 6);
+    QCOMPARE(porTipo.value(Passo::Tipo::CriaSQL) + porTipo.value(Passo::Tipo::AlteraSQL), 6);
+}
+
+void TestAtualizaEstrutura::definicaoIgualAoDumpGuardado()
+{
+    QCOMPARE(dumpEsquema(), dumpGuardado());
+}
+
+void TestAtualizaEstrutura::arquivoVazioRecebeOEsquemaESegundaRodadaNadaMuda()
+{
+    PastaDeDados pasta;
+    pasta.touch(QStringLiteral("dados.mdb"));
+    AtzMDB_Vardo::AtualizaEstrutura();
+    QString primeiro;
+    {
+        db::Database d = db::Database::open(pasta.dados());
+        primeiro = dumpCatalogo(d);
+    }
+    QCOMPARE(primeiro, dumpGuardado());
+    QVERIFY2(!pasta.temErrLog(), pasta.errLog().constData());
+
+    AtzMDB_Vardo::AtualizaEstrutura();
+    db::Database d = db::Database::open(pasta.dados());
+    QCOMPARE(dumpCatalogo(d), primeiro);
+    QVERIFY2(!pasta.temErrLog(), pasta.errLog().constData());
+}
+
+void TestAtualizaEstrutura::arquivoAntigoECompletadoComSuasLinhas()
+{
+    PastaDeDados pasta;
+    pasta.touch(QStringLiteral("dados.mdb"));
+    {
+        db::Database d = db::Database::open(pasta.dados());
+        // A client table of an old version: no CONTATO, and a NOME narrower than today's.
+        d.execute(QStringLiteral("CREATE TABLE CLIENTES (CODIGO TEXT (8), NOME TEXT (60), TIPO TEXT (1));"));
+        d.execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, TIPO) VALUES (?, ?, ?);"),
+                  {QStringLiteral("00000001"), QStringLiteral("JOSÉ D'ÁVILA"), QStringLiteral("F")});
+        d.execute(
+            QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, TIPO) VALUES (?, ?, ?);"),
+            {QStringLiteral("00000002"), QStringLiteral("MERCADO BOA VISTA LTDA"), QStringLiteral("J")});
+        // An old simulation table, made before SIMULA had its CODIGO.
+        d.execute(QStringLiteral("CREATE TABLE SIMULA (DTBASE DATE, VALOR CURRENCY);"));
+        d.execute(QStringLiteral("INSERT INTO SIMULA (DTBASE, VALOR) VALUES (#03/05/2024#, 150.25);"));
+        d.execute(QStringLiteral("CREATE TABLE CONFIG (CPMF CURRENCY, LIMITE CURRENCY);"));
+        d.execute(QStringLiteral("INSERT INTO CONFIG (CPMF, LIMITE) VALUES (0.38, 2000);"));
+    }
+    AtzMDB_Vardo::AtualizaEstrutura();
+    QVERIFY2(!pasta.temErrLog(), pasta.errLog().constData());
+
+    db::Database d = db::Database::open(pasta.dados());
+    const struct {
+        const char *tabela;
+        QStringList antigas;
+    } casos[] = {
+        {"CLIENTES", {"CODIGO", "NOME", "TIPO"}},
+        {"SIMULA", {"DTBASE", "VALOR"}},
+        {"CONFIG", {"CPMF", "LIMITE"}},
+    };
+    for (const auto &c : casos) {
+        const QString tabela = QString::fromUtf8(c.tabela);
+        // The old columns keep their places; the missing ones follow in the schema's order,
+        // except SIMULA's first column, which the upgrade never requests again.
+        QStringList esperadas = c.antigas;
+        for (const Esquema::Coluna &col : Esquema::tabela(tabela).colunas)
+            if (!esperadas.contains(col.nome) && !(tabela == QLatin1String("SIMULA") && col.nome == "CODIGO"))
+                esperadas << col.nome;
+        QCOMPARE(nomes(d.fields(tabela)), esperadas);
+    }
+    const QList<db::FieldInfo> clientes = d.fields(QStringLiteral("CLIENTES"));
+    QCOMPARE(campo(clientes, "NOME")->typeText, QStringLiteral("TEXT (60)"));
+    QCOMPARE(campo(clientes, "NOME")->size, 60);
+    QVERIFY(campo(clientes, "NOME")->allowZeroLength);
+    QVERIFY(campo(clientes, "CONTATO")->allowZeroLength); // set after its second request
+    QVERIFY(!campo(clientes, "FOTO")->allowZeroLength);
+
+    const db::Rows linhas =
+        d.select(QStringLiteral("SELECT CODIGO, NOME, TIPO, CONTATO FROM CLIENTES ORDER BY CODIGO;"));
+    QCOMPARE(linhas.count(), 2);
+    QCOMPARE(linhas.at(0, "NOME").toString(), QStringLiteral("JOSÉ D'ÁVILA"));
+    QCOMPARE(linhas.at(1, "TIPO").toString(), QStringLiteral("J"));
+    QVERIFY(linhas.at(0, "CONTATO").isNull());
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM SIMULA WHERE VALOR = 150.25;")).toInt(), 1);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT LIMITE FROM CONFIG;")).toDouble(), 2000.0);
+    QCOMPARE(indices(d, QStringLiteral("CLIENTES")), QStringList{"IDXCODIGO"});
+}
+
+void TestAtualizaEstrutura::indiceQueOsDadosRecusamFicaDeFora()
+{
+    PastaDeDados pasta;
+    pasta.touch(QStringLiteral("dados.mdb"));
+    {
+        db::Database d = db::Database::open(pasta.dados());
+        d.execute(QStringLiteral("CREATE TABLE CHEQUES_RECEBIDOS (CODIGO LONG);"));
+        d.execute(QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (CODIGO) VALUES (7);"));
+        d.execute(QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (CODIGO) VALUES (7);"));
+        d.execute(QStringLiteral("CREATE TABLE CONTAS_FLUXO (CONTA TEXT (3), DATA DATE, HORA TEXT (8));"));
+        d.execute(QStringLiteral(
+            "INSERT INTO CONTAS_FLUXO (CONTA, DATA, HORA) VALUES ('001', #03/05/2024#, NULL);"));
+    }
+    AtzMDB_Vardo::AtualizaEstrutura();
+    {
+        db::Database d = db::Database::open(pasta.dados());
+        QCOMPARE(indices(d, QStringLiteral("CHEQUES_RECEBIDOS")), QStringList());
+        QCOMPARE(indices(d, QStringLiteral("CONTAS_FLUXO")), (QStringList{"IDXCONTA", "IDXDATA"}));
+        QCOMPARE(indices(d, QStringLiteral("CLIENTES")), QStringList{"IDXCODIGO"});
+        QCOMPARE(d.queries().size(), 3); // the run went on to its end
+        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS;")).toInt(), 2);
+    }
+    QCOMPARE(pasta.blocos(), 2);
+    // The next run tries again, and logs again.
+    AtzMDB_Vardo::AtualizaEstrutura();
+    QCOMPARE(pasta.blocos(), 4);
+}
+
+void TestAtualizaEstrutura::arquivoAusenteEncerraAntesDoPrimeiroPasso()
+{
+    PastaDeDados pasta;
+    try {
+        AtzMDB_Vardo::AtualizaEstrutura();
+        QFAIL("a rodada sem arquivo terminou sem erro");
+    } catch (const db::EngineError &e) {
+        QCOMPARE(e.number(), db::err::FileNotFound);
+    }
+    QVERIFY(!pasta.temErrLog());
+    QVERIFY(!QFile::exists(pasta.dados()));
+}
+
+void TestAtualizaEstrutura::vazioQueFalhaEncerraARodada()
+{
+    PastaDeDados pasta;
+    pasta.touch(QStringLiteral("dados.mdb"));
+    {
+        // A saved query holds the client table's name: the table cannot be made, nor its columns.
+        db::Database d = db::Database::open(pasta.dados());
+        d.createQuery(QStringLiteral("CLIENTES"), QStringLiteral("SELECT 1 AS X;"));
+    }
+    bool falhou = false;
+    try {
+        AtzMDB_Vardo::AtualizaEstrutura();
+    } catch (const db::EngineError &) {
+        falhou = true;
+    }
+    QVERIFY(falhou);
+    db::Database d = db::Database::open(pasta.dados());
+    // The steps before the failure stay done; the rest waits for the next run.
+    QCOMPARE(nomes(d.fields(QStringLiteral("CHEQUES_RECEBIDOS"))).size(), 26);
+    QCOMPARE(nomes(d.fields(QStringLiteral("CONFIG"))).size(), 6);
+    QVERIFY(!d.tableName(QStringLiteral("CONTAS_FLUXO")));
+    QCOMPARE(d.queries().size(), 1);
+    QVERIFY(pasta.blocos() >= 1);
+}
+
+void TestAtualizaEstrutura::recusas_data()
+{
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("valores");
+    QTest::addColumn<int>("erro");
+
+    const QString cliente = QStringLiteral("INSERT INTO CLIENTES (CODIGO, %1) VALUES ('00000001', ?);");
+    const auto texto = [](int n) { return QVariantList{QString(n, QLatin1Char('A'))}; };
+    const QVariantList vazio{QString(QLatin1String(""))};
+
+    QTest::newRow("nome de cliente com 150") << QString() << cliente.arg("NOME") << texto(150) << 0;
+    QTest::newRow("nome de cliente com 151")
+        << QString() << cliente.arg("NOME") << texto(151) << db::err::TextTooLong;
+    QTest::newRow("sacado com 50") << QString()
+                                   << QStringLiteral(
+                                          "INSERT INTO CHEQUES_RECEBIDOS (CODIGO, SACADO) VALUES (1, ?);")
+                                   << texto(50) << 0;
+    QTest::newRow("sacado com 51") << QString()
+                                   << QStringLiteral(
+                                          "INSERT INTO CHEQUES_RECEBIDOS (CODIGO, SACADO) VALUES (1, ?);")
+                                   << texto(51) << db::err::TextTooLong;
+    for (const char *c : {"C_TELEFONE", "C_FAX", "C_CELULAR", "INTERNET", "FOTO"}) {
+        QTest::addRow("vazio em %s", c)
+            << QString() << cliente.arg(QLatin1String(c)) << vazio << db::err::ZeroLength;
+        QTest::addRow("nulo em %s", c)
+            << QString() << cliente.arg(QLatin1String(c)) << QVariantList{QVariant()} << 0;
+    }
+    QTest::newRow("vazio na mensagem")
+        << QString() << QStringLiteral("INSERT INTO RELATORIOS (MENSAGEM) VALUES (?);") << vazio
+        << db::err::ZeroLength;
+    QTest::newRow("branco na mensagem")
+        << QString() << QStringLiteral("INSERT INTO RELATORIOS (MENSAGEM) VALUES (?);")
+        << QVariantList{QStringLiteral(" ")} << 0;
+    for (const char *c : {"NOME", "ANOTACOES", "CONTATO", "FANTASIA"})
+        QTest::addRow("vazio aceito em %s", c) << QString() << cliente.arg(QLatin1String(c)) << vazio << 0;
+    QTest::newRow("vazio aceito no código da mala direta")
+        << QString() << QStringLiteral("INSERT INTO MALADIRETA (CÓDIGO, CLASSIFICAÇÃO) VALUES (?, '');")
+        << vazio << 0;
+    QTest::newRow("vazio aceito no extenso do recibo")
+        << QString() << QStringLiteral("INSERT INTO RECIBOS_AVULSO (EXT_VALOR) VALUES (?);") << vazio << 0;
+    QTest::newRow("cheque sem código")
+        << QString() << QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (SACADO) VALUES (?);")
+        << QVariantList{QStringLiteral("X")} << db::err::NullInIndex;
+    QTest::newRow("cliente sem código")
+        << QString() << QStringLiteral("INSERT INTO CLIENTES (NOME) VALUES (?);")
+        << QVariantList{QStringLiteral("X")} << db::err::NullInIndex;
+    for (const char *c : {"CONTA", "DATA", "HORA"}) {
+        QString sql = QStringLiteral("INSERT INTO CONTAS_FLUXO (CONTA, DATA, HORA) VALUES (%1, %2, %3);")
+                          .arg(QLatin1String(c) == "CONTA" ? "NULL" : "'001'")
+                          .arg(QLatin1String(c) == "DATA" ? "NULL" : "#03/05/2024#")
+                          .arg(QLatin1String(c) == "HORA" ? "NULL" : "'10:00:00'");
+        QTest::addRow("movimento sem %s", c) << QString() << sql << QVariantList() << db::err::NullInIndex;
+    }
+    QTest::newRow("código de cheque repetido")
+        << QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (CODIGO) VALUES (5);")
+        << QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (CODIGO) VALUES (5);") << QVariantList()
+        << db::err::Duplicate;
+    QTest::newRow("código de cliente repetido")
+        << QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('00000005');")
+        << QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('00000005');") << QVariantList()
+        << db::err::Duplicate;
+    // The account index is not unique.
+    QTest::newRow("código de conta repetido")
+        << QStringLiteral("INSERT INTO CONTAS_TIPOS (CODIGO) VALUES ('001');")
+        << QStringLiteral("INSERT INTO CONTAS_TIPOS (CODIGO) VALUES ('001');") << QVariantList() << 0;
+}
+
+void TestAtualizaEstrutura::recusas()
+{
+    QFETCH(QString, antes);
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, valores);
+    QFETCH(int, erro);
+    TempFolder pasta;
+    QVERIFY(QFile::copy(m_modelo.file(QStringLiteral("dados.mdb")), pasta.file(QStringLiteral("dados.mdb"))));
+    db::Database d = db::Database::open(pasta.file(QStringLiteral("dados.mdb")));
+    if (!antes.isEmpty()) d.execute(antes);
+    int obtido = 0;
+    try {
+        d.execute(sql, valores);
+    } catch (const db::EngineError &e) {
+        obtido = e.number();
+    }
+    QCOMPARE(obtido, erro);
+}
+
+CHEQUES_DATA_TEST(TestAtualizaEstrutura)
+#include "tst_AtualizaEstrutura.moc"

@@ -1,0 +1,331 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <zip.h>
+
+#include "TempFolder.h"
+#include "platform/backup/CopiaSeguranca.h"
+#include "platform/db/Database.h"
+#include "platform/widgets/MessageBox.h"
+
+using backup::CopiaSeguranca;
+using backup::Resultado;
+
+namespace
+{
+
+const QString kOpenFiles = QStringLiteral("Os arquivos de dados estão abertos no momento.\r"
+                                          "Feche todas as janelas do sistema e tente novamente.");
+
+void sql(const QString &path, const char *statements)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, statements, nullptr, nullptr, &error);
+    const QString why = error ? QString::fromUtf8(error) : QString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(why));
+}
+
+QStringList names(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    QStringList out;
+    if (sqlite3_prepare_v2(db, "SELECT NOME FROM CLIENTES ORDER BY CODIGO", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// Every file of a folder with its bytes, hidden ones included.
+QMap<QString, QByteArray> contents(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString &name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile f(QDir(folder).filePath(name));
+        out[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<pasta>");
+    }
+    return out;
+}
+
+QStringList zipEntries(const QString &path)
+{
+    QStringList out;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
+    if (!za) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+        out << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+    zip_discard(za);
+    out.sort();
+    return out;
+}
+
+void makeZip(const QString &path, const QList<QPair<QByteArray, QByteArray>> &entries)
+{
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    QVERIFY(za);
+    for (const auto &e : entries) {
+        zip_source_t *src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
+        QVERIFY(zip_file_add(za, e.first.constData(), src, ZIP_FL_ENC_UTF_8) >= 0);
+    }
+    QCOMPARE(zip_close(za), 0);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCopiaSeguranca : public QObject
+{
+    Q_OBJECT
+
+    // A data folder as the system leaves it: the two databases with rows, a report file, the
+    // background picture.
+    void fill(const TempFolder &data)
+    {
+        sql(data.file("dados.mdb"),
+            "CREATE TABLE CLIENTES (CODIGO TEXT PRIMARY KEY, NOME TEXT);"
+            "INSERT INTO CLIENTES VALUES ('00000001', 'D''ÁVILA'), ('00000002', 'JOÃO');");
+        sql(data.file("USER.MDB"),
+            "CREATE TABLE USUARIO (USU_NOME TEXT); INSERT INTO USUARIO VALUES ('EMPRESA');");
+        data.write("che002.rpt", "relatório 1\n");
+        data.write("fundo.bmp", QByteArray("BM\0\1\2", 5));
+    }
+
+  private slots:
+    void init()
+    {
+        ui::queueAnswers({});
+        ui::clearShownMessages();
+    }
+
+    void backupThenRestoreRoundTrip()
+    {
+        TempFolder data, out;
+        fill(data);
+        data.write("dados.mdb-journal", "");
+        const QString zip = out.file("copia.zip");
+        CopiaSeguranca component([](const QString &) { return false; });
+        const Resultado made = component.backupTo(data.path(), zip, "TESSAR", "MARIA");
+        QVERIFY2(made.ok(), qPrintable(made.mensagem));
+        QCOMPARE(zipEntries(zip), (QStringList{"USER.MDB", "che002.rpt", "dados.mdb", "fundo.bmp"}));
+
+        // The user then loses rows, edits a report and deletes the picture.
+        sql(data.file("dados.mdb"), "DELETE FROM CLIENTES WHERE CODIGO = '00000001';"
+                                    "INSERT INTO CLIENTES VALUES ('00000003', 'NOVO');");
+        data.write("che002.rpt", "estragado");
+        QFile::remove(data.file("fundo.bmp"));
+        QFile::remove(data.file("dados.mdb-journal"));
+        data.write("outro.txt", "fica");
+
+        const Resultado back = component.restoreFrom(data.path(), zip);
+        QVERIFY2(back.ok(), qPrintable(back.mensagem));
+        QCOMPARE(names(data.file("dados.mdb")), (QStringList{"D'ÁVILA", "JOÃO"}));
+        QCOMPARE(fileBytes(data.file("che002.rpt")), QByteArray("relatório 1\n"));
+        QCOMPARE(fileBytes(data.file("fundo.bmp")), QByteArray("BM\0\1\2", 5));
+        // A file that the archive does not hold stays; nothing of the swap is left behind.
+        QCOMPARE(contents(data.path()).keys(),
+                 (QStringList{"USER.MDB", "che002.rpt", "dados.mdb", "fundo.bmp", "outro.txt"}));
+    }
+
+    void backupIsAConsistentCopyWhileAnotherConnectionWrites()
+    {
+        TempFolder data, out;
+        fill(data);
+        sqlite3 *writer = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(data.file("dados.mdb")).constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer, "BEGIN; INSERT INTO CLIENTES VALUES ('00000009', 'PENDENTE');", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        CopiaSeguranca component([](const QString &) { return false; });
+        const Resultado made = component.backupTo(data.path(), out.file("copia.zip"));
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+        QVERIFY2(made.ok(), qPrintable(made.mensagem));
+
+        TempFolder restored;
+        fill(restored);
+        QVERIFY(component.restoreFrom(restored.path(), out.file("copia.zip")).ok());
+        QCOMPARE(names(restored.file("dados.mdb")),
+                 (QStringList{"D'ÁVILA", "JOÃO"})); // the uncommitted row is not in it
+    }
+
+    void archiveEntryLeavingTheFolderIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("parent") << QByteArray("../x");
+        QTest::newRow("deeper parent") << QByteArray("a/../../x");
+        QTest::newRow("absolute") << QByteArray("<fora>"); // an absolute path into the scratch folder
+        QTest::newRow("backslash") << QByteArray("..\\x");
+        QTest::newRow("drive") << QByteArray("C:x");
+        QTest::newRow("sub-folder") << QByteArray("sub/x");
+        QTest::newRow("hidden") << QByteArray(".x");
+        QTest::newRow("twice in another case") << QByteArray("DADOS.MDB");
+    }
+
+    void archiveEntryLeavingTheFolderIsRefused()
+    {
+        QFETCH(QByteArray, entry);
+        TempFolder data, out;
+        fill(data);
+        TempFolder source;
+        fill(source);
+        const QByteArray db = fileBytes(source.file("dados.mdb"));
+        const QString outside = out.file("fora");
+        if (entry == "<fora>") entry = outside.toUtf8();
+        const QString zip = out.file("mau.zip");
+        makeZip(zip, {{"dados.mdb", db}, {entry, "conteúdo"}});
+        const auto before = contents(data.path());
+
+        CopiaSeguranca component([](const QString &) { return false; });
+        const Resultado r = component.restoreFrom(data.path(), zip);
+        QCOMPARE(r.estado, Resultado::Estado::Recusado);
+        QVERIFY2(r.mensagem.contains("nome de arquivo inválido"), qPrintable(r.mensagem));
+        QCOMPARE(contents(data.path()), before);
+        QVERIFY(!QFile::exists(outside));
+        QVERIFY(!QFile::exists(QDir(data.path()).filePath("../x")));
+    }
+
+    void archiveWithADamagedDatabaseIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not a database")
+            << QByteArray("isto não é um banco de dados, só texto qualquer..........");
+        QByteArray header("SQLite format 3\0", 16);
+        QTest::newRow("truncated header") << header + QByteArray(200, '\x7f');
+    }
+
+    void archiveWithADamagedDatabaseIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        TempFolder data, out;
+        fill(data);
+        makeZip(out.file("mau.zip"), {{"che002.rpt", "novo"}, {"dados.mdb", bytes}});
+        const auto before = contents(data.path());
+        CopiaSeguranca component([](const QString &) { return false; });
+        const Resultado r = component.restoreFrom(data.path(), out.file("mau.zip"));
+        QCOMPARE(r.estado, Resultado::Estado::Recusado);
+        QCOMPARE(contents(data.path()), before);
+    }
+
+    void notAnArchiveIsRefused()
+    {
+        TempFolder data, out;
+        fill(data);
+        const QString fake = out.write("copia.zip", "não é zip");
+        const auto before = contents(data.path());
+        CopiaSeguranca component([](const QString &) { return false; });
+        QCOMPARE(component.restoreFrom(data.path(), fake).estado, Resultado::Estado::Recusado);
+        QCOMPARE(component.restoreFrom(data.path(), out.file("nao-existe.zip")).estado,
+                 Resultado::Estado::Recusado);
+        QCOMPARE(contents(data.path()), before);
+    }
+
+    void restoreRefusedWhileAFileIsOpen()
+    {
+        TempFolder data, out;
+        fill(data);
+        CopiaSeguranca plain([](const QString &) { return false; });
+        QVERIFY(plain.backupTo(data.path(), out.file("copia.zip")).ok());
+        sql(data.file("dados.mdb"), "DELETE FROM CLIENTES;");
+
+        // The database layer's own count of open handles is the default check.
+        db::Database held = db::Database::open(data.file("dados.mdb"));
+        const auto before = contents(data.path());
+        CopiaSeguranca component;
+        const Resultado r = component.restoreFrom(data.path(), out.file("copia.zip"));
+        QCOMPARE(r.estado, Resultado::Estado::Recusado);
+        QCOMPARE(r.mensagem, kOpenFiles);
+        QCOMPARE(contents(data.path()), before);
+
+        // Through the call the system makes: refused before any file is asked for.
+        bool asked = false;
+        component.setFileChooser([&](bool, const QString &) {
+            asked = true;
+            return out.file("copia.zip");
+        });
+        QCOMPARE(component.Restaura("TESSAR", data.path(), "MARIA", 0), 1);
+        QVERIFY(!asked);
+        QCOMPARE(ui::shownMessages().size(), 1);
+        QCOMPARE(ui::shownMessages().first().text, kOpenFiles);
+        QCOMPARE(contents(data.path()), before);
+
+        // Closed: the same call restores.
+        held.close();
+        ui::clearShownMessages();
+        ui::queueAnswers({ui::Answer::Yes});
+        QCOMPARE(component.Restaura("TESSAR", data.path(), "MARIA", 0), 0);
+        QVERIFY(asked);
+        QCOMPARE(names(data.file("dados.mdb")), (QStringList{"D'ÁVILA", "JOÃO"}));
+    }
+
+    void restoreAsksForConfirmation()
+    {
+        TempFolder data, out;
+        fill(data);
+        CopiaSeguranca component([](const QString &) { return false; });
+        QVERIFY(component.backupTo(data.path(), out.file("copia.zip")).ok());
+        sql(data.file("dados.mdb"), "DELETE FROM CLIENTES;");
+        const auto before = contents(data.path());
+        component.setFileChooser(
+            [&](bool save, const QString &) { return save ? QString() : out.file("copia.zip"); });
+        ui::queueAnswers({ui::Answer::No});
+        QCOMPARE(component.Restaura("TESSAR", data.path(), "MARIA", 0), 1);
+        QCOMPARE(ui::shownMessages().size(), 1);
+        QCOMPARE(ui::shownMessages().first().buttons, ui::Buttons::YesNo);
+        QCOMPARE(contents(data.path()), before);
+    }
+
+    void backupCallAddsTheExtensionAndCancelWritesNothing()
+    {
+        TempFolder data, out;
+        fill(data);
+        CopiaSeguranca component([](const QString &) { return false; });
+        QString suggested;
+        component.setFileChooser([&](bool save, const QString &s) {
+            suggested = s;
+            return save ? out.file("semana") : QString();
+        });
+        QCOMPARE(component.Backup("TESSAR", data.path(), "MARIA", 0), 0);
+        QVERIFY2(QFileInfo(suggested).fileName().startsWith("TESSAR_"), qPrintable(suggested));
+        QCOMPARE(zipEntries(out.file("semana.zip")).size(), 4);
+        QCOMPARE(ui::shownMessages().last().icon, ui::Icon::Information);
+
+        component.setFileChooser([](bool, const QString &) { return QString(); });
+        QCOMPARE(component.Backup("TESSAR", data.path(), "MARIA", 0), 1);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"semana.zip"});
+    }
+
+    void backupOfAFolderWithADamagedDatabaseFailsAndKeepsTheOldArchive()
+    {
+        TempFolder data, out;
+        fill(data);
+        CopiaSeguranca component([](const QString &) { return false; });
+        const QString zip = out.file("copia.zip");
+        QVERIFY(component.backupTo(data.path(), zip).ok());
+        const QByteArray good = fileBytes(zip);
+        data.write("USER.MDB", QByteArray(3000, 'x'));
+        const Resultado r = component.backupTo(data.path(), zip);
+        QCOMPARE(r.estado, Resultado::Estado::Falhou);
+        QVERIFY2(r.mensagem.contains("USER.MDB"), qPrintable(r.mensagem));
+        QCOMPARE(fileBytes(zip), good);
+    }
+};
+
+QTEST_MAIN(TestCopiaSeguranca)
+#include "tst_CopiaSeguranca.moc"
