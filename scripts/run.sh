@@ -20,4 +20,4 @@ done
 PROG="$DATA/programa"
 mkdir -p "$PROG"
 [ -e "$PROG/cpm.ini" ] || printf '%s,%s\r\n' "$DATA" "$DATA" > "$PROG/cpm.ini"
-exec env CHEQUES_PROGRAM_DIR="$PROG" ./build/cheques
+exec env CHEQUES_PROGRAM_DIR="$PROG" CHEQUES_REPORTS_DIR="$PWD/reports" ./build/cheques

@@ -36,7 +36,8 @@ QString textoDe(const QVariant &v)
 [[noreturn]] void erroConversao(const QString &caixa, const QString &texto)
 {
     throw Tessar::ErroExecucao(
-        13, QStringLiteral("Tipos incompatíveis: o valor informado em %1 (%2) não é válido.").arg(caixa, texto));
+        13,
+        QStringLiteral("Tipos incompatíveis: o valor informado em %1 (%2) não é válido.").arg(caixa, texto));
 }
 
 db::Currency moedaOuZero(const QString &caixa, const QString &texto)
@@ -141,9 +142,9 @@ ConsultaCliente ConsultaCodigoCliente(db::Database &banco, const QString &client
     ConsultaCliente r;
     r.cliente = FormataCodigoCliente(cliente);
     if (r.cliente.trimmed().isEmpty()) return r;
-    const db::Rows rows =
-        banco.select(QStringLiteral("Select Codigo, Nome, Limite From Clientes Where Codigo = ? Order By Codigo"),
-                     {r.cliente});
+    const db::Rows rows = banco.select(
+        QStringLiteral("Select Codigo, Nome, Limite From Clientes Where Codigo = ? Order By Codigo"),
+        {r.cliente});
     if (rows.count() == 0) {
         r.nomeCliente = TxtCodigoNaoCadastrado;
         return r;
@@ -209,7 +210,8 @@ QStringList AvisosLimite(db::Database &banco, const QString &cpf, const QString 
         return db::Currency::fromVariant(soma).value_or(db::Currency{});
     };
     const auto aviso = [](const QString &quem, db::Currency lim, db::Currency aberto) {
-        return QStringLiteral("Este %1 atingiu o limite proposto !\r\rLimite proposto: %2\rEm aberto deste %1: %3")
+        return QStringLiteral(
+                   "Este %1 atingiu o limite proposto !\r\rLimite proposto: %2\rEm aberto deste %1: %3")
             .arg(quem, lim.format(), aberto.format());
     };
     const db::Currency abertoCpf = emAberto("CPF", cpf);
@@ -223,8 +225,10 @@ QStringList AvisosLimite(db::Database &banco, const QString &cpf, const QString 
 void PreparaBuscaCliente()
 {
     Tessar::LimpaCamposBusca();
-    Tessar::CamposBusca[0] = {QStringLiteral("Cliente"), QStringLiteral("Nome"), QStringLiteral("60"), false, false};
-    Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("Codigo"), QStringLiteral("8"), false, false};
+    Tessar::CamposBusca[0] = {QStringLiteral("Cliente"), QStringLiteral("Nome"), QStringLiteral("60"), false,
+                              false};
+    Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("Codigo"), QStringLiteral("8"), false,
+                              false};
     Tessar::NumCamposBusca = 2;
     Tessar::TabelaBusca = QStringLiteral("CLIENTES");
     Tessar::BancoBusca = os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
@@ -242,11 +246,13 @@ std::optional<QString> CodigoDaBuscaCliente(const QString &retorno)
 void PreparaBuscaSacado(bool cnpj)
 {
     Tessar::LimpaCamposBusca();
-    Tessar::CamposBusca[0] = {QStringLiteral("Nome"), QStringLiteral("Sacado"), QStringLiteral("50"), false, false};
+    Tessar::CamposBusca[0] = {QStringLiteral("Nome"), QStringLiteral("Sacado"), QStringLiteral("50"), false,
+                              false};
     // The answer is cut to this width: at the CPF's own 15 a CNPJ chosen while "&CPF" is set
     // would come back cut, so the key column is as wide as a CNPJ either way.
     Q_UNUSED(cnpj);
-    Tessar::CamposBusca[1] = {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("18"), false, false};
+    Tessar::CamposBusca[1] = {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("18"), false,
+                              false};
     Tessar::NumCamposBusca = 2;
     Tessar::TabelaBusca = QStringLiteral("qSacado");
     Tessar::BancoBusca = os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
@@ -271,7 +277,8 @@ Verificacao VerificaCheque(db::Database &banco, const CaixasCheque &caixas, db::
 
     if (c.cliente.trimmed().isEmpty() && c.nomeCliente.trimmed().isEmpty())
         return recusa(v, MsgInformeResponsavel, Caixa::txtCliente);
-    if (!DocumentoValido(c.cpf, c.cnpj)) return recusa(v, c.cnpj ? MsgCnpjInvalido : MsgCpfInvalido, Caixa::txtCPF);
+    if (!DocumentoValido(c.cpf, c.cnpj))
+        return recusa(v, c.cnpj ? MsgCnpjInvalido : MsgCpfInvalido, Caixa::txtCPF);
     if (c.sacado.isEmpty()) return recusa(v, MsgInformeSacado, Caixa::txtNomeSacado);
     if (c.status.trimmed().isEmpty()) return recusa(v, MsgInformeStatus, Caixa::cboStatus);
     if (caixaVazia(c.valorFace)) return recusa(v, MsgInformeValor, Caixa::txtValorFace);
@@ -360,33 +367,33 @@ int GravaNovoCheque(db::Database &banco, const LinhaCheque &l)
     db::inTransaction(banco, [&] {
         const QVariant maior = banco.scalar(QStringLiteral("Select Max(Codigo) From Cheques_Recebidos"));
         codigo = maior.isValid() && !maior.isNull() ? maior.toInt() + 1 : 1;
-        banco.execute(
-            QStringLiteral("Insert Into Cheques_Recebidos (CODIGO, RESPONSAVEL, CPF, SACADO, BANCO, CONTA, "
-                           "AGENCIA, CHEQUE, DTBASE, VENCIMENTO, VENC_REAL, VALOR, OBSERVACAO, STATUS, DMAIS, "
-                           "TAXA, IOF, DESPESA, LIQUIDO, VRDESAGIO, DESCONTO, PRAZO) "
-                           "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {codigo,
-             l.responsavel,
-             l.cpf,
-             l.sacado,
-             l.banco,
-             l.conta,
-             l.agencia,
-             l.cheque,
-             l.dtBase,
-             l.vencimento,
-             l.vencReal,
-             moeda(l.valor),
-             l.observacao,
-             textoOuNulo(l.status),
-             l.dMais,
-             l.taxa,
-             moeda(l.iof),
-             moeda(l.despesa),
-             moeda(l.liquido),
-             moeda(l.vrDesagio),
-             l.desconto ? moeda(*l.desconto) : QVariant(),
-             l.prazo});
+        banco.execute(QStringLiteral(
+                          "Insert Into Cheques_Recebidos (CODIGO, RESPONSAVEL, CPF, SACADO, BANCO, CONTA, "
+                          "AGENCIA, CHEQUE, DTBASE, VENCIMENTO, VENC_REAL, VALOR, OBSERVACAO, STATUS, DMAIS, "
+                          "TAXA, IOF, DESPESA, LIQUIDO, VRDESAGIO, DESCONTO, PRAZO) "
+                          "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {codigo,
+                       l.responsavel,
+                       l.cpf,
+                       l.sacado,
+                       l.banco,
+                       l.conta,
+                       l.agencia,
+                       l.cheque,
+                       l.dtBase,
+                       l.vencimento,
+                       l.vencReal,
+                       moeda(l.valor),
+                       l.observacao,
+                       textoOuNulo(l.status),
+                       l.dMais,
+                       l.taxa,
+                       moeda(l.iof),
+                       moeda(l.despesa),
+                       moeda(l.liquido),
+                       moeda(l.vrDesagio),
+                       l.desconto ? moeda(*l.desconto) : QVariant(),
+                       l.prazo});
     });
     return codigo;
 }
@@ -394,9 +401,10 @@ int GravaNovoCheque(db::Database &banco, const LinhaCheque &l)
 std::optional<CaixasCheque> CaixasDoCheque(db::Database &banco, int codigo)
 {
     const db::Rows rows = banco.select(
-        QStringLiteral("Select Responsavel, CPF, Sacado, Banco, Agencia, Conta, Cheque, DtBase, Vencimento, "
-                       "Venc_Real, Valor, Status, Observacao, Codigo, DMAIS, VRDESAGIO, IOF, DESPESA, LIQUIDO, "
-                       "TAXA, DESCONTO, PRAZO From Cheques_Recebidos Where Codigo = ?"),
+        QStringLiteral(
+            "Select Responsavel, CPF, Sacado, Banco, Agencia, Conta, Cheque, DtBase, Vencimento, "
+            "Venc_Real, Valor, Status, Observacao, Codigo, DMAIS, VRDESAGIO, IOF, DESPESA, LIQUIDO, "
+            "TAXA, DESCONTO, PRAZO From Cheques_Recebidos Where Codigo = ?"),
         {codigo});
     if (rows.count() == 0) return std::nullopt;
     const auto v = [&](const char *coluna) { return rows.at(0, QString::fromLatin1(coluna)); };
@@ -450,7 +458,8 @@ std::optional<QVariant> NumeroDoCheque(db::Database &banco, int codigo)
 
 QString PerguntaExclusao(const QVariant &cheque)
 {
-    return QStringLiteral("Tem certeza que deseja remover o cheque nº ") + textoDe(cheque) + QStringLiteral(" ?");
+    return QStringLiteral("Tem certeza que deseja remover o cheque nº ") + textoDe(cheque) +
+           QStringLiteral(" ?");
 }
 
 QString SqlRemoveLancamentos(int codigo)

@@ -59,7 +59,16 @@ inline const QString MsgChequeNaoEncontrado =
 // --- The entry face -------------------------------------------------------------------
 
 // The boxes a message can send the focus to.
-enum class Caixa { Nenhuma, txtCliente, txtCPF, txtNomeSacado, cboStatus, txtValorFace, txtVencimento, txtDataBase };
+enum class Caixa {
+    Nenhuma,
+    txtCliente,
+    txtCPF,
+    txtNomeSacado,
+    cboStatus,
+    txtValorFace,
+    txtVencimento,
+    txtDataBase
+};
 
 // The boxes the deságio, IOF and net value were made from. The window records them whenever it
 // fixes those values for the boxes as they then stand: a net value typed by the user (the rate
@@ -71,27 +80,27 @@ struct EntradasValores {
 
 // The texts of the entry face as the user sees them.
 struct CaixasCheque {
-    QString cliente;     // txtCliente
-    QString nomeCliente; // txtNomeCliente
-    bool cnpj = false;   // optCNPJ chosen (else optCPF)
-    QString cpf;         // txtCPF, punctuation and any untyped mask position included
-    QString sacado;      // txtNomeSacado
-    QString banco;       // cboBanco
-    QString agencia;     // cboAgência
-    QString conta;       // cboConta
-    QString cheque;      // txtCheque
-    QString status;      // cboStatus ("AB - Aberto" or a typed code)
-    QString dataBase;    // txtDataBase
-    QString vencimento;  // txtVencimento
+    QString cliente;        // txtCliente
+    QString nomeCliente;    // txtNomeCliente
+    bool cnpj = false;      // optCNPJ chosen (else optCPF)
+    QString cpf;            // txtCPF, punctuation and any untyped mask position included
+    QString sacado;         // txtNomeSacado
+    QString banco;          // cboBanco
+    QString agencia;        // cboAgência
+    QString conta;          // cboConta
+    QString cheque;         // txtCheque
+    QString status;         // cboStatus ("AB - Aberto" or a typed code)
+    QString dataBase;       // txtDataBase
+    QString vencimento;     // txtVencimento
     QString vencimentoReal; // txtVencimentoReal (hidden)
-    QString dMais;       // txtDMais
-    QString valorFace;   // txtValorFace
-    QString taxa;        // txtTaxa
-    QString despesa;     // txtDespesa
-    QString desagio;     // txtDeságio
-    QString iof;         // txtIof
-    QString liquido;     // txtLíquido
-    QString observacoes; // txtObservações
+    QString dMais;          // txtDMais
+    QString valorFace;      // txtValorFace
+    QString taxa;           // txtTaxa
+    QString despesa;        // txtDespesa
+    QString desagio;        // txtDeságio
+    QString iof;            // txtIof
+    QString liquido;        // txtLíquido
+    QString observacoes;    // txtObservações
     // See EntradasValores; empty when the values were not fixed by the window.
     std::optional<EntradasValores> valoresDe;
 };
@@ -120,9 +129,9 @@ ConsultaCliente ConsultaCodigoCliente(db::Database &banco, const QString &client
 
 // Leaving the CPF/CNPJ box (txtCPF_LostFocus).
 struct ConsultaDocumento {
-    QStringList avisos; // critical-icon messages, in the order they are shown
-    bool encontrado = false; // some cheque has this CPF/CNPJ: the focus goes to txtCheque
-    std::optional<QString> sacado;                // the earlier cheque's drawer, when not Null
+    QStringList avisos;            // critical-icon messages, in the order they are shown
+    bool encontrado = false;       // some cheque has this CPF/CNPJ: the focus goes to txtCheque
+    std::optional<QString> sacado; // the earlier cheque's drawer, when not Null
     std::optional<QString> banco, agencia, conta; // only when the three bank boxes were empty
 };
 ConsultaDocumento ConsultaCPF(db::Database &banco, const QString &cpf, const QString &bancoAtual,

@@ -10,8 +10,8 @@ namespace cheques
 namespace
 {
 
-const QString SqlCredito = QStringLiteral(
-    "Insert Into Contas_Fluxo (CONTA, DATA, HORA, LINK, VALOR, CHEQUE, DESCRICAO, DC) Values (?, ?, ?, ?, ?, ?, ?, ?)");
+const QString SqlCredito = QStringLiteral("Insert Into Contas_Fluxo (CONTA, DATA, HORA, LINK, VALOR, CHEQUE, "
+                                          "DESCRICAO, DC) Values (?, ?, ?, ?, ?, ?, ?, ?)");
 
 QVariant moedaOuNulo(const std::optional<db::Currency> &valor)
 {
@@ -28,10 +28,11 @@ QString hora(const QDateTime &agora)
 void LancaCreditoCheque(db::Database &banco, const QString &conta, int codigo, db::Currency valor,
                         const QString &numeroCheque, const QVariant &nomeCliente, const QDateTime &agora)
 {
-    const QVariant descricao =
-        nomeCliente.isValid() && !nomeCliente.isNull() ? QVariant(nomeCliente.toString().left(50)) : QVariant();
-    banco.execute(SqlCredito, {conta, agora.date(), hora(agora), QString::number(codigo), QVariant::fromValue(valor),
-                               numeroCheque, descricao, QStringLiteral("C")});
+    const QVariant descricao = nomeCliente.isValid() && !nomeCliente.isNull()
+                                   ? QVariant(nomeCliente.toString().left(50))
+                                   : QVariant();
+    banco.execute(SqlCredito, {conta, agora.date(), hora(agora), QString::number(codigo),
+                               QVariant::fromValue(valor), numeroCheque, descricao, QStringLiteral("C")});
 }
 
 QList<ChequeListado> FotografaLista(db::Recordset &lista)
@@ -83,7 +84,8 @@ int LiquidaTodos(db::Database &banco, const LiquidacaoTodos &liquidacao, const Q
 {
     int creditos = 0;
     const auto liquida = [&](const ChequeListado &c) {
-        banco.execute(QStringLiteral("Update Cheques_Recebidos Set STATUS = 'LI' Where CODIGO = ?"), {c.codigo});
+        banco.execute(QStringLiteral("Update Cheques_Recebidos Set STATUS = 'LI' Where CODIGO = ?"),
+                      {c.codigo});
     };
     db::inTransaction(banco, [&] {
         if (conta.isEmpty()) {
@@ -100,10 +102,12 @@ int LiquidaTodos(db::Database &banco, const LiquidacaoTodos &liquidacao, const Q
         } else {
             for (const ChequeListado &c : liquidacao.cheques) {
                 const QDateTime agora = os::now();
-                const QString sacado = c.sacado.isValid() && !c.sacado.isNull() ? c.sacado.toString() : QString();
-                banco.execute(SqlCredito, {conta, agora.date(), hora(agora), QStringLiteral(" "),
-                                           moedaOuNulo(c.valor), c.cheque,
-                                           (QStringLiteral("SACADO : ") + sacado).left(50), QStringLiteral("C")});
+                const QString sacado =
+                    c.sacado.isValid() && !c.sacado.isNull() ? c.sacado.toString() : QString();
+                banco.execute(SqlCredito,
+                              {conta, agora.date(), hora(agora), QStringLiteral(" "), moedaOuNulo(c.valor),
+                               c.cheque, (QStringLiteral("SACADO : ") + sacado).left(50),
+                               QStringLiteral("C")});
                 ++creditos;
                 liquida(c);
             }

@@ -25,7 +25,7 @@
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "cheques/BuscaRapida.h"
-#include "cheques/FiltroOrigem.h"
+#include "shell/services/Tessar.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "DialogosApoio.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "cheques/BuscaRapida.h"
-#include "cheques/FiltroOrigem.h"
+#include "shell/services/Tessar.h"
 #include "cheques/frmFiltroCheques.h"
 
 using Tessar::OrigemFiltro;

@@ -2,6 +2,7 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 #include "platform/widgets/Application.h"
@@ -57,6 +58,8 @@ int executar(int argc, char **argv)
     frmPrincipal principal;
     principal.MDIForm_Load();
     principal.showMaximized();
+    // Without a window manager the window may never be activated: run the first activation anyway.
+    QTimer::singleShot(0, &principal, &frmPrincipal::MDIForm_Activate);
     return app.exec();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/Os.h"
+#include "platform/report/ReportControl.h"
 #include "platform/utilities/Utilitarios.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Trap.h"
@@ -71,6 +72,18 @@ QString semBarraFinal(QString pasta)
     while (pasta.size() > 1 && (pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\'))))
         pasta.chop(1);
     return pasta;
+}
+
+// Where the program's own report files are: CHEQUES_REPORTS_DIR, else "reports" beside the
+// executable or one folder up (the build tree).
+QString pastaRelatorios()
+{
+    const QString env = qEnvironmentVariable("CHEQUES_REPORTS_DIR");
+    if (!env.isEmpty()) return env;
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString &c : {dir + QStringLiteral("/reports"), dir + QStringLiteral("/../reports")})
+        if (QFileInfo(c).isDir()) return c;
+    return QString();
 }
 
 } // namespace
@@ -149,6 +162,7 @@ bool carrega(frmPrincipal &janela)
             os::endProgram(0);
         }
         Reconhecendo_User::GravaEmpresa();
+        report::ReportControl::setDefaultCompanyName(Reconhecendo_User::Empresa.Nome);
         Tessar::ObjAcesso().Inicializa(Tessar::PastaAcesso);
 
         if (!existeNaPastaDados(QStringLiteral("dados.mdb"))) {
@@ -156,6 +170,10 @@ bool carrega(frmPrincipal &janela)
                        ui::Icon::Critical, janela.windowTitle());
             os::endProgram(0);
         }
+
+        // The report layouts shipped with the program join the data folder when it lacks them.
+        if (const QString relatorios = pastaRelatorios(); !relatorios.isEmpty())
+            report::installMissingReports(relatorios, Tessar::PastaDados);
 
         {
             frmSplash splash(&janela);

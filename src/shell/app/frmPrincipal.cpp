@@ -20,6 +20,7 @@
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Trap.h"
 #include "shell/services/Tessar.h"
+#include "shell/services/Relatorio.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/TrataErro.h"
 #include "shell/app/Inicio.h"
@@ -58,9 +59,13 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
     criaMenus();
     criaBarras();
     criaStatus();
+    Tessar::DefineControleRelatorio(&Report);
 }
 
-frmPrincipal::~frmPrincipal() = default;
+frmPrincipal::~frmPrincipal()
+{
+    if (&Tessar::ControleRelatorio() == &Report) Tessar::DefineControleRelatorio(nullptr);
+}
 
 QAction *frmPrincipal::action(const QString &name) const
 {

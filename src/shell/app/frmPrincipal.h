@@ -11,9 +11,7 @@ class QLabel;
 class QMdiArea;
 class QToolBar;
 
-namespace report {
-class ReportControl;
-}
+#include "platform/report/ReportControl.h"
 
 // The main window: start-up, the menus and toolbars that open every other window, and shut-down.
 class frmPrincipal : public QMainWindow {
@@ -74,6 +72,10 @@ private:
     // The exit question and the log-off; false keeps the window open.
     bool MDIForm_Unload();
 
+    // The report control every shared print goes through.
+    report::ReportControl Report;
+
+private:
     QMdiArea *m_area = nullptr;
     std::map<QString, QAction *> m_actions;
     QList<QLabel *> m_panels;

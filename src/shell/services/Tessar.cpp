@@ -11,6 +11,7 @@ QDate DataNaoInformada()
 void LimpaFiltro()
 {
     Filtro = RegistroFiltro{};
+    OrigemDoFiltro = OrigemFiltro::Nenhuma;
 }
 
 void LimpaCamposBusca()

@@ -74,7 +74,17 @@ struct RegistroFiltro {
 
 // Unset when the program starts; the filter dialogs reset it when they open.
 inline RegistroFiltro Filtro;
-// Every date back to 01/01/1900, every text empty, Ativo false.
+
+// Which dialog last filled the record: the cheque filter and the movement filter share it, and the
+// cheque register applies it only when the cheque filter confirmed it, so a movement type
+// ("Crédito") never becomes a client code of the cheque list.
+enum class OrigemFiltro {
+    Nenhuma, // unset, or reset by a filter dialog that was then cancelled
+    Cheques, // confirmed by frmFiltroCheques
+    Fluxos,  // confirmed by frmFiltroFluxos
+};
+inline OrigemFiltro OrigemDoFiltro = OrigemFiltro::Nenhuma;
+// Every date back to 01/01/1900, every text empty, Ativo false, no origin.
 void LimpaFiltro();
 
 // --- Search request -------------------------------------------------------------------

@@ -1,0 +1,6 @@
+# Saving, editing, settling and deleting cheques, on a data file with the real schema.
+if(TARGET cheques_register AND TARGET data)
+  cheques_test(test_cheques_gravacao SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ChequeGravacao.cpp
+                                             ${CMAKE_CURRENT_LIST_DIR}/GravacaoApoio.h
+               LIBS cheques_register data shell_services platform_widgets platform_db)
+endif()

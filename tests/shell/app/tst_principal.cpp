@@ -1,0 +1,158 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+
+#include "platform/os/Os.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Trap.h"
+#include "shell/services/Acesso.h"
+#include "shell/app/Aplicacao.h"
+#include "shell/app/frmPrincipal.h"
+#include "shell/app/frmSoftware.h"
+
+namespace {
+
+struct AcessoFalso : useraccess::ControleAcesso {
+    static inline QStringList chamadas;
+    bool Administrador() const override { return false; }
+    void GerenciaUsuarios() override { chamadas << "GerenciaUsuarios"; }
+    void AcessoNegado() override { chamadas << "AcessoNegado"; }
+    void MensagemAcessoNegado(const QString &m) override { chamadas << "MensagemAcessoNegado " + m; }
+    void Logoff() override { chamadas << "Logoff"; }
+};
+
+} // namespace
+
+class TstPrincipal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        os::installTestEndProgram();
+        QCoreApplication::setApplicationVersion("3.0.6");
+        cheques::app::registraJanelas();
+    }
+
+    void init()
+    {
+        ui::queueAnswers({});
+        ui::clearShownMessages();
+        AcessoFalso::chamadas.clear();
+        Tessar::DefineObjAcesso(std::make_unique<AcessoFalso>());
+    }
+
+    void menus_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("atalho");
+        QTest::newRow("feriados") << "mnuferiados" << "&Tabela de Feriados..." << "Ctrl+F";
+        QTest::newRow("simulacao") << "mnusimulacao" << "&Simulação..." << "F6";
+        QTest::newRow("calculadora") << "mnucalculadora" << "&Calculadora..." << "F9";
+        QTest::newRow("data") << "mnualtdata" << "&Alterar Data do Sistema..." << "Ctrl+D";
+        QTest::newRow("configuracoes") << "mnuconfigsys" << "Con&figurações do Sistema..." << "F11";
+        QTest::newRow("senha") << "mnualtsenhas" << "&Alterar Senha do Usuário..." << "Ctrl+S";
+        QTest::newRow("backup") << "mnubackup" << "Cópia de &Segurança..." << "F12";
+        QTest::newRow("sair") << "mnusair" << "&Sair" << "";
+        QTest::newRow("sobre") << "mnusobre2" << "&Sobre este software..." << "";
+    }
+
+    void menus()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, titulo);
+        QFETCH(QString, atalho);
+        frmPrincipal janela;
+        QAction *a = janela.action(nome);
+        QVERIFY(a);
+        QCOMPARE(a->text(), titulo);
+        QCOMPARE(a->shortcut().toString(), atalho);
+    }
+
+    // A window that this build lacks keeps its item, disabled; the ones it has are enabled.
+    void itensDeJanelasAusentes()
+    {
+        frmPrincipal janela;
+        QVERIFY(janela.action("mnusobre2")->isEnabled());
+        QVERIFY(!janela.action("mnucontas")->isEnabled());
+        QVERIFY(!janela.action("mnuclientes")->isEnabled());
+        QVERIFY(!janela.action("simula")->isEnabled());
+        QVERIFY(janela.action("backup")->isEnabled());
+        QVERIFY(janela.action("finaliza")->isEnabled());
+        QCOMPARE(janela.action("cheques")->toolTip(), QStringLiteral("Lançamento de Cheques Recebidos"));
+    }
+
+    void gerenciamentoNegado()
+    {
+        frmPrincipal janela;
+        janela.mnugerenciamentousuarios_Click();
+        QCOMPARE(ui::shownMessages().size(), 1);
+        QCOMPARE(ui::shownMessages()[0].text, QStringLiteral("Acesso negado!"));
+        QCOMPARE(ui::shownMessages()[0].icon, ui::Icon::Exclamation);
+        QCOMPARE(AcessoFalso::chamadas,
+                 (QStringList{"AcessoNegado", "MensagemAcessoNegado Acesso negado à Manutenção de Senhas!"}));
+    }
+
+    void finalizaPelaBarra()
+    {
+        frmPrincipal janela;
+        janela.show();
+        ui::queueAnswers({ui::Answer::No});
+        janela.tbVardo_ButtonClick("finaliza");
+        QVERIFY(janela.isVisible());
+        QCOMPARE(ui::shownMessages().last().text, QStringLiteral("Deseja finalizar o sistema ?"));
+        janela.tbVardo_ButtonClick("nada"); // a tag that matches nothing does nothing
+        QCOMPARE(ui::shownMessages().size(), 1);
+        ui::queueAnswers({ui::Answer::Yes});
+        janela.mnusair_Click();
+        QVERIFY(!janela.isVisible());
+        QCOMPARE(AcessoFalso::chamadas, QStringList{"Logoff"});
+    }
+
+    void calculadoraAusente()
+    {
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent");
+        frmPrincipal janela;
+        janela.setWindowTitle("Talvo Tessaroldi - Versão 3.06");
+        janela.mnucalculadora_Click();
+        qputenv("PATH", path);
+        if (ui::shownMessages().isEmpty()) QSKIP("a calculator is installed in the system folders");
+        QCOMPARE(ui::shownMessages()[0].text, QStringLiteral("Calculadora não disponível no sistema!"));
+        QCOMPARE(ui::shownMessages()[0].title, QStringLiteral("Talvo Tessaroldi - Versão 3.06"));
+    }
+
+    void sobre_data()
+    {
+        QTest::addColumn<int>("revisao");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("6") << 6 << "6";
+        QTest::newRow("10") << 10 << "1.0";
+        QTest::newRow("12") << 12 << "1.2";
+        QTest::newRow("105") << 105 << "1.05";
+    }
+
+    void sobre()
+    {
+        QFETCH(int, revisao);
+        QFETCH(QString, texto);
+        QCOMPARE(revisaoFormatada(revisao), texto);
+    }
+
+    void caixaSobre()
+    {
+        frmSoftware caixa;
+        QCOMPARE(caixa.windowTitle(), QStringLiteral("Sobre este software"));
+        QCOMPARE(caixa.lblVer->text(), QStringLiteral("3"));
+        QCOMPARE(caixa.lblAtu->text(), QStringLiteral("0"));
+        QCOMPARE(caixa.lblRev->text(), QStringLiteral("6"));
+        caixa.show();
+        QTest::keyClick(&caixa, Qt::Key_Escape);
+        QVERIFY(!caixa.isVisible());
+    }
+};
+
+QTEST_MAIN(TstPrincipal)
+#include "tst_principal.moc"
