@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QTimer;
 
 namespace db
 {
@@ -202,8 +203,8 @@ class frmChequesRecebidos : public QDialog
     void clicaAba(int indice);
     void repeteAba(const char *rotina);
     void executaAba(int indice);
-    void imprime(const char *rotina, const QString &pergunta, const QString &arquivo, const QString &ordenacao,
-                 bool ordena);
+    void imprime(const char *rotina, const QString &pergunta, const QString &arquivo,
+                 const QString &ordenacao, bool ordena);
     db::Recordset &lista() const;
     cheques::CaixasCalculo caixas() const;
     void escreve(const cheques::Calculo &calculo);
@@ -231,7 +232,9 @@ class frmChequesRecebidos : public QDialog
     report::ReportControl m_rptCheques;
     bool m_sincronizando = false; // the grid is being moved to dtCheque's row by code
     bool m_corrigindo = false;    // a box is taking the focus back for correction
-    bool m_ativado = false;       // the first show has run Form_Activate
+    bool m_ativado = false;       // the window has been shown
+    bool m_combosPreenchidos = false;
+    QTimer *m_relogioHoje = nullptr; // today's totals after the user's moves through the grid
 
     ui::ToggleTabs *m_abas = nullptr;
     ui::ToggleButton *m_cmdAberto = nullptr;

@@ -1,5 +1,7 @@
 #include "data/AtzMDB_Vardo.h"
 
+#include <QSet>
+
 #include "platform/db/Database.h"
 #include "platform/os/Os.h"
 #include "shell/services/Tessar.h"
@@ -131,6 +133,12 @@ void AtualizaEstrutura()
             propria.commit();
         }
     };
+    // The columns whose latest request found them already accepting the empty text: their
+    // setting would change nothing, and the engine would rebuild the table's rules for it.
+    QSet<QString> jaAceitamVazio;
+    const auto chave = [](const Passo &passo) {
+        return passo.nome.toUpper() + QLatin1Char('\t') + passo.coluna.toUpper();
+    };
     try {
         for (const Passo &passo : Passos()) {
             if (passo.semConexaoPropria) {
@@ -141,14 +149,21 @@ void AtualizaEstrutura()
             case Tipo::Tabela:
                 AtzMdb::CriaTabela(p, passo.nome, passo.coluna, senha);
                 break;
-            case Tipo::Campo:
-                AtzMdb::CriaCampo(p, passo.nome, passo.coluna, passo.tipoColuna, senha);
+            case Tipo::Campo: {
+                bool aceita = false;
+                AtzMdb::CriaCampo(p, passo.nome, passo.coluna, passo.tipoColuna, senha, &aceita);
+                if (aceita)
+                    jaAceitamVazio.insert(chave(passo));
+                else
+                    jaAceitamVazio.remove(chave(passo));
                 break;
+            }
             case Tipo::VazioPermitido: {
                 db::Database nova =
                     db::Database::open(p); // the earlier handle is released once this one holds
                 propria = nova;
-                propria.setAllowZeroLength(passo.nome, passo.coluna, true);
+                if (!jaAceitamVazio.contains(chave(passo)))
+                    propria.setAllowZeroLength(passo.nome, passo.coluna, true);
                 break;
             }
             case Tipo::Indice:

@@ -247,15 +247,25 @@ void CriaTabela(const QString &caminho, const QString &tabela, const QString &de
 }
 
 void CriaCampo(const QString &caminho, const QString &tabela, const QString &campo, const QString &tipo,
-               const QString &senha)
+               const QString &senha, bool *aceitaVazio)
 {
     const QString t = tabela.toUpper();
     const QString c = campo.toUpper();
     const QString ty = tipo.toUpper();
+    if (aceitaVazio) *aceitaVazio = false;
     mostra(QStringLiteral("Atualizando ") + t);
     Chamada ch(caminho);
     bool existe = true; // a missing table makes the search fail, which counts as found
-    ch.passo([&] { existe = contemCampo(ch.db().fields(t), c); });
+    ch.passo([&] {
+        const QList<db::FieldInfo> campos = ch.db().fields(t);
+        existe = false;
+        for (const db::FieldInfo &f : campos)
+            if (mesmoNome(f.name, c)) {
+                existe = true;
+                if (aceitaVazio) *aceitaVazio = f.isText() && f.allowZeroLength;
+                break;
+            }
+    });
     const bool vinculada = TabelaImportada(caminho, t);
     if (!existe && !vinculada) {
         const QString tipoLimpo = ty.trimmed();

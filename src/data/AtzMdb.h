@@ -23,8 +23,10 @@ inline QPointer<QLabel> LabelProgresso;
 
 void CriaTabela(const QString &caminho, const QString &tabela, const QString &definicoes,
                 const QString &senha = {});
+// aceitaVazio, when given, is set to whether the search found the column already present as a
+// text column that accepts the empty text (so a zero-length setting after it would change nothing).
 void CriaCampo(const QString &caminho, const QString &tabela, const QString &campo, const QString &tipo,
-               const QString &senha = {});
+               const QString &senha = {}, bool *aceitaVazio = nullptr);
 void CriaChavePrimaria(const QString &caminho, const QString &tabela, const QString &campo,
                        const QString &indice, bool unico, const QString &senha = {});
 void CriaSQL(const QString &caminho, const QString &consulta, const QString &sql, const QString &senha = {});

@@ -393,6 +393,8 @@ void TstFrmFiltroCheques::valorRetornoBusca_data()
                          << "123.456.789-09";
     QTest::newRow("apóstrofo no valor") << "Nome = 'D'ÁVILA'"
                                         << "D'ÁVILA";
+    QTest::newRow("apóstrofo dobrado") << "Nome = 'D''ÁVILA'"
+                                       << "D'ÁVILA";
     QTest::newRow("numérico") << "Codigo = 12"
                               << "12";
     QTest::newRow("nada escolhido") << "XXX"

@@ -9,7 +9,6 @@
 #include "data/Esquema.h"
 
 using AtzMDB_Vardo::Passo;
-Q_DECLARE_METATYPE(Passo::Tipo)
 
 namespace
 {
@@ -48,8 +47,7 @@ class TestAtualizaEstrutura : public QObject
 
   private slots:
     void initTestCase();
-    void passos_data();
-    void passos();
+    void passosNaOrdem();
     void definicaoIgualAoDumpGuardado();
     void arquivoVazioRecebeOEsquemaESegundaRodadaNadaMuda();
     void arquivoAntigoECompletadoComSuasLinhas();
@@ -68,83 +66,103 @@ void TestAtualizaEstrutura::initTestCase()
     QVERIFY(QFile::copy(pasta.dados(), m_modelo.file(QStringLiteral("dados.mdb"))));
 }
 
-void TestAtualizaEstrutura::passos_data()
+// The steps in a compact form: a table request as TABELA[first_column_definition], a column
+// request by its name ("+" when its zero-length setting follows at once, "~COLUNA" for a setting
+// on its own), an index as #NOME(COLUNA) ("!" when unique), the saved-query steps by routine and
+// name, a step on another table than the last one requested as TABELA.COLUNA, and "*" before a
+// step that runs after the run's own connection is closed.
+namespace
 {
-    QTest::addColumn<int>("numero");
-    QTest::addColumn<Passo::Tipo>("tipo");
-    QTest::addColumn<QString>("nome");
-    QTest::addColumn<QString>("coluna");
-    using T = Passo::Tipo;
-    const struct {
-        int n;
-        T tipo;
-        const char *nome, *coluna;
-    } linhas[] = {
-        {1, T::Tabela, "CONFIG", "CPMF CURRENCY"},
-        {2, T::Campo, "CONFIG", "CPMF"},
-        {7, T::Campo, "CONFIG", "VALORESAGRUPADOS"},
-        {8, T::Tabela, "CHEQUES_RECEBIDOS", "CODIGO LONG"},
-        {11, T::VazioPermitido, "CHEQUES_RECEBIDOS", "RESPONSAVEL"},
-        {44, T::Campo, "CHEQUES_RECEBIDOS", "DMAIS"},
-        {45, T::Campo, "CHEQUES_RECEBIDOS", "LIQUIDO"},
-        {47, T::Campo, "CHEQUES_RECEBIDOS", "DESPESA"},
-        {48, T::Indice, "CHEQUES_RECEBIDOS", "CODIGO"},
-        {49, T::Tabela, "CLIENTES", "CODIGO TEXT (8)"},
-        {79, T::Campo, "CLIENTES", "ANOTACOES"},
-        {80, T::Campo, "CLIENTES", "CONTATO"},
-        {85, T::Campo, "CLIENTES", "LIMITE"},
-        {86, T::VazioPermitido, "CLIENTES", "ANOTACOES"},
-        {88, T::VazioPermitido, "CLIENTES", "FANTASIA"},
-        {89, T::Campo, "CLIENTES", "CONTATO"},
-        {90, T::VazioPermitido, "CLIENTES", "CONTATO"},
-        {98, T::VazioPermitido, "CLIENTES", "NOME"},
-        {99, T::Campo, "CLIENTES", "FOTO"},
-        {100, T::Indice, "CLIENTES", "CODIGO"},
-        {101, T::Tabela, "CONTAS_FLUXO", "CONTA TEXT (3)"},
-        {127, T::Indice, "CONTAS_FLUXO", "CONTA"},
-        {129, T::Indice, "CONTAS_FLUXO", "HORA"},
-        {130, T::Tabela, "CONTAS_TIPOS", "CODIGO TEXT (3)"},
-        {150, T::Indice, "CONTAS_TIPOS", "CODIGO"},
-        {151, T::Tabela, "FERIADOS", "DATA DATE"},
-        {155, T::Tabela, "MALADIRETA", "NOME TEXT (50)"},
-        {176, T::Tabela, "RECIBOS_AVULSO", "CÓDIGO TEXT (3)"},
-        {191, T::Tabela, "RELATORIOS", "MENSAGEM TEXT (150)"},
-        {192, T::Campo, "RELATORIOS", "MENSAGEM"},
-        {193, T::Tabela, "SIMULA", "CODIGO LONG"},
-        {194, T::Campo, "SIMULA", "DTBASE"},
-        {205, T::Campo, "SIMULA", "IOF"},
-        {206, T::CriaSQL, "CONTAS_CREDITOS", ""},
-        {207, T::AlteraSQL, "CONTAS_CREDITOS", ""},
-        {211, T::AlteraSQL, "QSACADO", ""},
-        {212, T::Campo, "CONFIG", "LIMPARFILTROCHEQUES"},
-    };
-    for (const auto &l : linhas)
-        QTest::addRow("%d", l.n) << l.n << l.tipo << QString::fromUtf8(l.nome) << QString::fromUtf8(l.coluna);
+
+QString resumo(const QList<Passo> &passos)
+{
+    QStringList t;
+    QString tabela;
+    for (const Passo &p : passos) {
+        QString s;
+        using T = Passo::Tipo;
+        switch (p.tipo) {
+        case T::Tabela:
+            tabela = p.nome;
+            s = p.nome + QLatin1Char('[') + QString(p.coluna).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                QLatin1Char(']');
+            break;
+        case T::Campo:
+            s = p.nome == tabela ? p.coluna : p.nome + QLatin1Char('.') + p.coluna;
+            break;
+        case T::VazioPermitido:
+            if (!t.isEmpty() && t.last() == p.coluna && p.nome == tabela) {
+                t.last() += QLatin1Char('+');
+                continue;
+            }
+            s = QLatin1Char('~') + p.coluna;
+            break;
+        case T::Indice:
+            s = QStringLiteral("#%1(%2)%3")
+                    .arg(p.indice, p.coluna, p.unico ? QStringLiteral("!") : QString());
+            break;
+        case T::CriaSQL:
+            s = QStringLiteral("CriaSQL:") + p.nome;
+            break;
+        case T::AlteraSQL:
+            s = QStringLiteral("AlteraSQL:") + p.nome;
+            break;
+        }
+        t << (p.semConexaoPropria ? QLatin1Char('*') + s : s);
+    }
+    return t.join(QLatin1Char(' '));
 }
 
-void TestAtualizaEstrutura::passos()
+} // namespace
+
+void TestAtualizaEstrutura::passosNaOrdem()
 {
-    QFETCH(int, numero);
-    QFETCH(Passo::Tipo, tipo);
-    QFETCH(QString, nome);
-    QFETCH(QString, coluna);
     const QList<Passo> &p = AtzMDB_Vardo::Passos();
     QCOMPARE(p.size(), 212);
-    const Passo &passo = p.at(numero - 1);
-    QCOMPARE(passo.tipo, tipo);
-    QCOMPARE(passo.nome, nome);
-    QCOMPARE(passo.coluna, coluna);
-    // Only the last step runs without the run's own connection.
-    QCOMPARE(passo.semConexaoPropria, numero == 212);
+    const char *const esperado[] = {
+        "CONFIG[CPMF_CURRENCY] CPMF LIMITE CMC7 DMAIS IOF VALORESAGRUPADOS",
+        "CHEQUES_RECEBIDOS[CODIGO_LONG] CODIGO RESPONSAVEL+ SACADO+ BANCO+ AGENCIA+ CONTA+ CHEQUE+ DTBASE "
+        "VENCIMENTO VENC_REAL VALOR STATUS+ OBSERVACAO+ CPF+ DESAGIO+ VRDESAGIO PRAZO DESCONTO LINK+ "
+        "PARCELA+ "
+        "LIQUIDO TAXA CPMF DMAIS LIQUIDO IOF DESPESA #IDXCODIGO(CODIGO)!",
+        "CLIENTES[CODIGO_TEXT_(8)] CODIGO+ TIPO+ CPF+ RG+ NASCIMENTO ENDERECO+ BAIRRO+ CIDADE+ ESTADO+ CEP+ "
+        "TELEFONE+ COMERCIAL+ CELULAR+ COMPLEMENTO+ FAX+ ANOTACOES CONTATO C_TELEFONE C_FAX C_CELULAR "
+        "INTERNET "
+        "LIMITE ~ANOTACOES FANTASIA+ CONTATO+ NUMERO+ SEXO+ EMAIL+ NOME+ FOTO #IDXCODIGO(CODIGO)!",
+        "CONTAS_FLUXO[CONTA_TEXT_(3)] CONTA+ DATA HORA+ DESCRICAO+ VALOR CATEGORIA CLASSE SUBCLASSE DC+ "
+        "SALDO_ANTERIOR SALDO_ATUAL CONCILIA+ PARCIAL CC+ LINK+ SALDO_ABERTO CHEQUE+ #IDXCONTA(CONTA) "
+        "#IDXDATA(DATA) #IDXHORA(HORA)",
+        "CONTAS_TIPOS[CODIGO_TEXT_(3)] CODIGO+ NOME+ TIPO+ BANCO+ NOMEBANCO+ AGENCIA+ NOMEAGENCIA+ "
+        "OBSERVACOES+ CONTA+ BANCARIO #IDXCODIGO(CODIGO)",
+        "FERIADOS[DATA_DATE] DATA MOTIVO+",
+        "MALADIRETA[NOME_TEXT_(50)] NOME+ AC+ ENDERECO+ BAIRRO+ CIDADE+ ESTADO+ CEP+ CLASSIFICAÇÃO+ OBS+ "
+        "CÓDIGO+",
+        "RECIBOS_AVULSO[CÓDIGO_TEXT_(3)] CÓDIGO+ NOME+ VALOR DATA ASSINANTE+ REFERENTE+ EXT_VALOR+ EXT_MES+",
+        "RELATORIOS[MENSAGEM_TEXT_(150)] MENSAGEM",
+        "SIMULA[CODIGO_LONG] DTBASE VENCIMENTO VENC_REAL VALOR VRDESAGIO PRAZO LIQUIDO CPMF TAXA PRAZOD ID "
+        "IOF",
+        "CriaSQL:CONTAS_CREDITOS AlteraSQL:CONTAS_CREDITOS CriaSQL:CONTAS_DEBITOS AlteraSQL:CONTAS_DEBITOS "
+        "CriaSQL:QSACADO AlteraSQL:QSACADO *CONFIG.LIMPARFILTROCHEQUES",
+    };
+    QStringList linhas;
+    for (const char *l : esperado)
+        linhas << QString::fromUtf8(l);
+    QCOMPARE(resumo(p), linhas.join(QLatin1Char(' ')));
 
-    QMap<Passo::Tipo, int> porTipo;
-    for (const Passo &x : p)
-        ++porTipo[x.tipo];
-    QCOMPARE(porTipo.value(Passo::Tipo::Tabela), 10);
-    QCOMPARE(porTipo.value(Passo::Tipo::Campo), 123);
-    QCOMPARE(porTipo.value(Passo::Tipo::VazioPermitido), 67);
-    QCOMPARE(porTipo.value(Passo::Tipo::Indice), 6);
-    QCOMPARE(porTipo.value(Passo::Tipo::CriaSQL) + porTipo.value(Passo::Tipo::AlteraSQL), 6);
+    // Each step hands over the schema's own type text and query text.
+    for (const Passo &x : p) {
+        if (x.tipo == Passo::Tipo::Campo) {
+            const Esquema::Coluna *c = Esquema::tabela(x.nome).coluna(x.coluna);
+            QVERIFY(c);
+            QCOMPARE(x.tipoColuna, c->tipo);
+        }
+        if (x.tipo == Passo::Tipo::CriaSQL || x.tipo == Passo::Tipo::AlteraSQL) {
+            bool achou = false;
+            for (const Esquema::Consulta &q : Esquema::consultas())
+                if (q.nome == x.nome) achou = x.sql == q.sql;
+            QVERIFY2(achou, qPrintable(x.nome));
+        }
+    }
 }
 
 void TestAtualizaEstrutura::definicaoIgualAoDumpGuardado()
@@ -165,7 +183,14 @@ void TestAtualizaEstrutura::arquivoVazioRecebeOEsquemaESegundaRodadaNadaMuda()
     QCOMPARE(primeiro, dumpGuardado());
     QVERIFY2(!pasta.temErrLog(), pasta.errLog().constData());
 
+    const auto bytes = [&] {
+        QFile f(pasta.dados());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = bytes();
     AtzMDB_Vardo::AtualizaEstrutura();
+    // Nothing to do is nothing written: not even the table rules are rebuilt.
+    QVERIFY(bytes() == antes);
     db::Database d = db::Database::open(pasta.dados());
     QCOMPARE(dumpCatalogo(d), primeiro);
     QVERIFY2(!pasta.temErrLog(), pasta.errLog().constData());

@@ -46,10 +46,63 @@ class TestFrmAtzMdb : public QObject
         ui::stopAnswering();
         ui::setErrorReporter({});
     }
+    void janelaComoDesenhada();
     void atualizaEFechaSozinha();
     void falhaVaiAoRelatorDeErros();
     void arquivoEmUsoPorOutroPrograma();
 };
+
+void TestFrmAtzMdb::janelaComoDesenhada()
+{
+    frmAtzMdb w;
+    QCOMPARE(w.windowTitle(), QStringLiteral(" Atualizando e Corrigindo Banco de Dados"));
+    // 6315 x 1605 twips, fixed; no close, minimise or maximise button.
+    QCOMPARE(w.minimumSize(), QSize(421, 107));
+    QCOMPARE(w.maximumSize(), QSize(421, 107));
+    QVERIFY(!(w.windowFlags() &
+              (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint)));
+    QVERIFY(w.isModal());
+
+    const auto filho = [&](const char *nome) { return w.findChild<QWidget *>(QString::fromUtf8(nome)); };
+    const struct {
+        const char *nome;
+        QRect lugar; // an empty size: sized to its text
+    } elementos[] = {
+        {"Frame1", {8, 0, 406, 97}},   {"Image1", {8, 16, 32, 32}},         {"Label1", {48, 16, 0, 0}},
+        {"Label3", {48, 40, 345, 33}}, {"lblDescriçãoAtz", {48, 72, 0, 0}},
+    };
+    for (const auto &e : elementos) {
+        QWidget *x = filho(e.nome);
+        QVERIFY2(x, e.nome);
+        QCOMPARE(x->pos(), e.lugar.topLeft());
+        if (!e.lugar.size().isEmpty()) QCOMPARE(x->size(), e.lugar.size());
+    }
+    QCOMPARE(filho("Image1")->parentWidget(), filho("Frame1"));
+
+    const struct {
+        const char *nome, *texto;
+        double pontos;
+        bool negrito;
+    } rotulos[] = {
+        {"Label1", "Aguarde... Otimizando o banco de dados...", 9.75, true},
+        {"Label3", "Esta operação poderá demorar alguns minutos. No entanto, não interrompa o sistema.", 8.25,
+         false},
+        {"lblDescriçãoAtz", "Aguarde...", 8.25, false},
+    };
+    for (const auto &r : rotulos) {
+        auto *l = qobject_cast<QLabel *>(filho(r.nome));
+        QVERIFY2(l, r.nome);
+        QCOMPARE(l->parentWidget(), filho("Frame1"));
+        QCOMPARE(l->text(), QString::fromUtf8(r.texto));
+        QCOMPARE(l->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(l->font().pointSizeF(), r.pontos);
+        QCOMPARE(l->font().bold(), r.negrito);
+    }
+    // The whole of Label1's text shows on its one line; Label3 wraps into its two.
+    QVERIFY(filho("Label1")->width() >= filho("Label1")->sizeHint().width());
+    QVERIFY(qobject_cast<QLabel *>(filho("Label3"))->wordWrap());
+    QCOMPARE(w.lblDescricaoAtz()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+}
 
 void TestFrmAtzMdb::atualizaEFechaSozinha()
 {

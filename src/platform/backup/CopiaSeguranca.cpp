@@ -189,6 +189,16 @@ Resultado CopiaSeguranca::backupTo(const QString &pastaDados, const QString &zip
         return result(Resultado::Estado::Falhou,
                       QStringLiteral("A pasta de dados não foi encontrada: %1").arg(native(pastaDados)));
     const QString target = QFileInfo(zipPath).absoluteFilePath();
+    // An archive written over a database or another file of the folder would destroy what it
+    // is meant to keep; only an archive name is accepted inside the data folder.
+    const QString folder = QFileInfo(dir.absolutePath()).canonicalFilePath();
+    const QString targetFolder = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty() && targetFolder == folder &&
+        !target.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        return result(Resultado::Estado::Recusado,
+                      QStringLiteral("A cópia de segurança não pode ser gravada como %1 dentro da pasta de "
+                                     "dados.\nEscolha outro nome ou outra pasta.")
+                          .arg(QFileInfo(target).fileName()));
     QStringList names;
     for (const QFileInfo &fi : dir.entryInfoList(QDir::Files, QDir::Name))
         if (!isSideFile(fi.fileName()) && fi.absoluteFilePath() != target) names << fi.fileName();
@@ -277,7 +287,8 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
             return result(Resultado::Estado::Recusado,
                           QStringLiteral("A cópia de segurança está danificada.\n%1").arg(kNothingChanged));
         const QString name = QString::fromUtf8(st.name);
-        if (!isSafeEntryName(name) || seen.contains(name.toCaseFolded()))
+        // A journal of its own would be played back over the archived database when it opens.
+        if (!isSafeEntryName(name) || isSideFile(name) || seen.contains(name.toCaseFolded()))
             return result(
                 Resultado::Estado::Recusado,
                 QStringLiteral("A cópia de segurança contém um nome de arquivo inválido: \"%1\".\n%2")

@@ -7,6 +7,7 @@
 
 #include "platform/widgets/Application.h"
 #include "shell/services/TrataErro.h"
+#include "shell/services/frmBusca.h"
 #include "shell/app/frmPrincipal.h"
 #include "shell/app/frmSoftware.h"
 
@@ -15,6 +16,7 @@
 #define CHEQUES_HAS_CONFIG 1
 #endif
 #if __has_include("cheques/frmChequesRecebidos.h")
+#include "cheques/BuscaRapida.h"
 #include "cheques/frmChequesRecebidos.h"
 #define CHEQUES_HAS_REGISTER 1
 #endif
@@ -38,6 +40,10 @@ void registraJanelas()
     frmPrincipal::registerWindow(QStringLiteral("frmConfig"), modal<frmConfig>());
 #endif
 #ifdef CHEQUES_HAS_REGISTER
+    cheques::AbreBusca() = [](QWidget *parent) {
+        frmBusca busca(parent);
+        busca.exec();
+    };
     frmPrincipal::registerWindow(QStringLiteral("frmChequesRecebidos"), modal<frmChequesRecebidos>());
 #endif
 }

@@ -176,6 +176,7 @@ class TestCopiaSeguranca : public QObject
         QTest::newRow("sub-folder") << QByteArray("sub/x");
         QTest::newRow("hidden") << QByteArray(".x");
         QTest::newRow("twice in another case") << QByteArray("DADOS.MDB");
+        QTest::newRow("a journal of its own") << QByteArray("dados.mdb-journal");
     }
 
     void archiveEntryLeavingTheFolderIsRefused()
@@ -309,6 +310,32 @@ class TestCopiaSeguranca : public QObject
         component.setFileChooser([](bool, const QString &) { return QString(); });
         QCOMPARE(component.Backup("TESSAR", data.path(), "MARIA", 0), 1);
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"semana.zip"});
+    }
+
+    void backupIsNeverWrittenOverAFileOfTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("the database") << "dados.mdb";
+        QTest::newRow("the database in another case") << "DADOS.MDB";
+        QTest::newRow("a report file") << "che002.rpt";
+        QTest::newRow("a new name without .zip") << "copia.bak";
+    }
+
+    void backupIsNeverWrittenOverAFileOfTheDataFolder()
+    {
+        QFETCH(QString, target);
+        TempFolder data;
+        fill(data);
+        const auto before = contents(data.path());
+        CopiaSeguranca component([](const QString &) { return false; });
+        const Resultado r = component.backupTo(data.path(), data.file(target));
+        QCOMPARE(r.estado, Resultado::Estado::Recusado);
+        QCOMPARE(contents(data.path()), before);
+        QCOMPARE(names(data.file("dados.mdb")), (QStringList{"D'ÁVILA", "JOÃO"}));
+
+        // An archive's name in the folder is taken, and the archive leaves itself out.
+        QVERIFY(component.backupTo(data.path(), data.file("copia.zip")).ok());
+        QCOMPARE(zipEntries(data.file("copia.zip")).size(), 4);
     }
 
     void backupOfAFolderWithADamagedDatabaseFailsAndKeepsTheOldArchive()

@@ -57,7 +57,8 @@ class TestDatabase : public QObject
     void openMissingFileIsNotCreated();
     void openEmptyFileIsAnEmptyDatabase();
     void openNonDatabaseIsRefusedAndKept();
-    void openLockedFileIsRetryable();
+    void lockedFile_data();
+    void lockedFile();
     void createRefusesAnExistingFile();
     void oneSharedConnectionPerFile();
     void typeTextsKeepTheirKinds_data();
@@ -67,6 +68,7 @@ class TestDatabase : public QObject
     void currencyTextAndRoundingInSql();
     void zeroLengthOnExistingColumn();
     void indexNamesArePerTable();
+    void enumeration();
     void namesMatchWithoutCaseAndAccents();
     void textComparesWithoutCaseAndSortsAccentsWithBase();
     void queryTextRoundTripAndReplace();
@@ -121,34 +123,61 @@ void TestDatabase::openNonDatabaseIsRefusedAndKept()
     QVERIFY(!Database::isOpen(path));
 }
 
-void TestDatabase::openLockedFileIsRetryable()
+void TestDatabase::lockedFile_data()
 {
+    QTest::addColumn<QString>("lock");   // what the other program holds
+    QTest::addColumn<bool>("openFirst"); // our handle was open before the lock was taken
+    QTest::addColumn<QString>("action"); // open (and read), read, write, begin
+    QTest::addColumn<int>("number");     // 0: it works
+    QTest::newRow("held exclusively, opened") << "BEGIN EXCLUSIVE" << false << "open" << err::FileInUse;
+    QTest::newRow("held exclusively, read") << "BEGIN EXCLUSIVE" << true << "read" << err::FileInUse;
+    QTest::newRow("held exclusively, written") << "BEGIN EXCLUSIVE" << true << "write" << err::FileInUse;
+    QTest::newRow("being written, written")
+        << "BEGIN IMMEDIATE; INSERT INTO T VALUES (9)" << true << "write" << err::CannotLock;
+    QTest::newRow("being written, transaction") << "BEGIN IMMEDIATE" << true << "begin" << err::CannotLock;
+    QTest::newRow("being read, written") << "BEGIN; SELECT * FROM T" << true << "write" << err::CannotLock;
+    QTest::newRow("being written, read")
+        << "BEGIN IMMEDIATE; INSERT INTO T VALUES (9)" << false << "read" << 0;
+    QTest::newRow("being read, opened") << "BEGIN; SELECT * FROM T" << false << "open" << 0;
+}
+
+void TestDatabase::lockedFile()
+{
+    QFETCH(QString, lock);
+    QFETCH(bool, openFirst);
+    QFETCH(QString, action);
+    QFETCH(int, number);
     TempFolder dir;
     const QString path = dir.file("dados.mdb");
-    {
-        Database db = Database::create(path);
-        db.execute("CREATE TABLE T (A LONG)");
-    }
+    Database::create(path).execute("CREATE TABLE T (A LONG)");
     Database::setBusyTimeout(200);
+    struct Restore {
+        ~Restore() { Database::setBusyTimeout(3000); }
+    } restore;
+    Database mine;
+    if (openFirst) mine = Database::open(path);
     RawConnection other(path);
-    QCOMPARE(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    QCOMPARE(other.exec(lock.toUtf8().constData()), SQLITE_OK);
+    int got = 0;
+    QString where;
     try {
-        Database db = Database::open(path);
-        db.select("SELECT * FROM T");
-        QFAIL("read a file another program holds exclusively");
+        if (!mine.isValid()) mine = Database::open(path);
+        if (action == "open" || action == "read") QCOMPARE(mine.select("SELECT * FROM T").count(), 0);
+        if (action == "write") mine.execute("INSERT INTO T (A) VALUES (1)");
+        if (action == "begin") mine.beginTransaction();
     } catch (const EngineError &e) {
-        QVERIFY2(e.isRetryable(), qPrintable(e.description()));
+        got = e.number();
+        where = e.path();
+        QVERIFY(e.isRetryable());
     }
-    other.exec("COMMIT");
-    Database db = Database::open(path);
-    QCOMPARE(db.select("SELECT * FROM T").count(), 0);
-    // A write while another program reads: the lock cannot be had.
-    other.exec("BEGIN; SELECT * FROM T;");
-    QCOMPARE(other.exec("INSERT INTO T VALUES (1)"), SQLITE_OK);
-    const int n = errorOf([&] { db.execute("INSERT INTO T (A) VALUES (2)"); });
-    QVERIFY2(n == err::CannotLock || n == err::FileInUse, qPrintable(QString::number(n)));
+    QCOMPARE(got, number);
+    if (number) QCOMPARE(where, path);
+    QCOMPARE(mine.transactionDepth(), 0);
     other.exec("ROLLBACK");
-    Database::setBusyTimeout(3000);
+    // Once the other program lets go, the same handle (or a new one) works, and nothing was written.
+    if (!mine.isValid()) mine = Database::open(path);
+    QCOMPARE(mine.scalar("SELECT count(*) FROM T").toInt(), 0);
+    mine.execute("INSERT INTO T (A) VALUES (2)");
 }
 
 void TestDatabase::createRefusesAnExistingFile()
@@ -254,6 +283,12 @@ void TestDatabase::refusalsCarryTheirNumbers_data()
         << "CREATE INDEX idxcodigo ON CLIENTES (NOME)" << err::IndexExists;
     QTest::newRow("money that is no number")
         << "UPDATE CLIENTES SET LIMITE = 'muito'" << err::DataTypeMismatch;
+    QTest::newRow("money with a sign inside")
+        << "UPDATE CLIENTES SET LIMITE = '1-2'" << err::DataTypeMismatch;
+    QTest::newRow("money with two commas") << "UPDATE CLIENTES SET LIMITE = '1,2,3'" << err::DataTypeMismatch;
+    QTest::newRow("money with two decimal marks")
+        << "UPDATE CLIENTES SET LIMITE = '1.029,50,1'" << err::DataTypeMismatch;
+    QTest::newRow("money that is a sign") << "UPDATE CLIENTES SET LIMITE = '-'" << err::DataTypeMismatch;
     QTest::newRow("CDate of no date") << "SELECT CDate('31/02/2024')" << err::DataTypeMismatch;
     QTest::newRow("syntax") << "SELEC * FROM CLIENTES" << err::Syntax;
 }
@@ -294,6 +329,10 @@ void TestDatabase::currencyTextAndRoundingInSql()
     QCOMPARE(db.scalar("SELECT BANCARIO FROM CONTAS_TIPOS").toDouble(), 1029.5);
     db.execute("UPDATE CONTAS_TIPOS SET BANCARIO='1.234.567,891'");
     QCOMPARE(db.scalar("SELECT BANCARIO FROM CONTAS_TIPOS").toDouble(), 1234567.891);
+    db.execute("UPDATE CONTAS_TIPOS SET BANCARIO='-12,5'");
+    QCOMPARE(db.scalar("SELECT BANCARIO FROM CONTAS_TIPOS").toDouble(), -12.5);
+    db.execute("UPDATE CONTAS_TIPOS SET BANCARIO='1.029.000'");
+    QCOMPARE(db.scalar("SELECT BANCARIO FROM CONTAS_TIPOS").toDouble(), 1029000.0);
     db.execute("UPDATE CONTAS_TIPOS SET BANCARIO = 10 / 3.0");
     QCOMPARE(db.scalar("SELECT BANCARIO FROM CONTAS_TIPOS").toDouble(), 3.3333);
     QCOMPARE(db.scalar("SELECT typeof(BANCARIO) FROM CONTAS_TIPOS").toString(), QString("real"));
@@ -354,6 +393,36 @@ void TestDatabase::indexNamesArePerTable()
              err::NullInIndex);
     QCOMPARE(db.indexes("CLIENTES").size(), 0);
     QCOMPARE(errorOf([&] { db.indexes("NADA"); }), err::NoSuchTable);
+}
+
+// What the upgrade reads: tables with their attribute word (0 for a plain table, never one of the linked
+// table values), columns in order, a long binary column made through the object interface.
+void TestDatabase::enumeration()
+{
+    TempFolder dir;
+    Database db = Database::create(dir.file("dados.mdb"));
+    db.execute("CREATE TABLE SIMULA (CODIGO LONG)");
+    for (const char *c : {"DTBASE DATE", "VALOR CURRENCY", "TAXA DOUBLE", "ID LONG"})
+        db.execute(QString("ALTER TABLE SIMULA ADD COLUMN %1").arg(c));
+    db.addLongBinaryField("simula", "FOTO");
+    db.createQuery("QSIMULA", "SELECT ID, VALOR FROM SIMULA;");
+    const auto tables = db.tables();
+    QCOMPARE(tables.size(), 2); // the saved query is no table
+    for (const db::TableInfo &t : tables) {
+        QCOMPARE(t.system, t.name == "MSysCatalogo");
+        QCOMPARE(t.attributes == 0, !t.system);
+        QVERIFY(t.attributes != 65536 && t.attributes != 1073741824);
+    }
+    QStringList names, types;
+    for (const db::FieldInfo &f : db.fields("SIMULA")) {
+        names << f.name;
+        types << f.typeText;
+    }
+    QCOMPARE(names, (QStringList{"CODIGO", "DTBASE", "VALOR", "TAXA", "ID", "FOTO"}));
+    QCOMPARE(types, (QStringList{"LONG", "DATE", "CURRENCY", "DOUBLE", "LONG", "LONG BINARY"}));
+    QCOMPARE(db.fields("qsimula").size(), 2); // a saved query's columns can be read too
+    QCOMPARE(errorOf([&] { db.fields("SIMULADA"); }), err::NoSuchTable);
+    QCOMPARE(errorOf([&] { db.addLongBinaryField("SIMULA", "foto"); }), err::FieldExists);
 }
 
 void TestDatabase::namesMatchWithoutCaseAndAccents()

@@ -600,6 +600,31 @@ class tst_Recordset : public QObject
         QCOMPARE(other.exec("DELETE FROM CHEQUES_RECEBIDOS WHERE CODIGO < 10"), SQLITE_OK);
     }
 
+    // A value computed from currency values as 12.344999999999999 is the currency 12.345, and a grid
+    // (or any "0.00" display) shows it "12,35"; 0.125 shows "0,13".
+    void moneyFromCurrencyColumnsShownHalfAway()
+    {
+        TempFolder folder;
+        Database db = Database::open(folder.touch("dados.mdb"));
+        db.execute("CREATE TABLE SIMULA (ID LONG, VALOR CURRENCY, VRDESAGIO CURRENCY)");
+        const Currency valor = *Currency::fromText("1234,5");
+        const double juros = 12.344999999999999; // valor x taxa, as the calculation gives it
+        db.execute("INSERT INTO SIMULA (ID, VALOR, VRDESAGIO) VALUES (1, ?, ?), (2, 0.125, -0.125)",
+                   {QVariant::fromValue(valor), juros});
+        Recordset rs(db, "SELECT * FROM SIMULA ORDER BY ID");
+        db::RecordsetModel model(&rs);
+        const int col = rs.fieldIndex("VRDESAGIO");
+        QCOMPARE(rs.currency("VRDESAGIO")->raw(), 123450);
+        QCOMPARE(rs.currency("VRDESAGIO")->format(), QString("12,35"));
+        QCOMPARE(model.data(model.index(0, col)).toString(), QString("12,35"));
+        QCOMPARE(model.data(model.index(1, rs.fieldIndex("VALOR"))).toString(), QString("0,13"));
+        QCOMPARE(model.data(model.index(1, col)).toString(), QString("-0,13"));
+        QCOMPARE(Currency::fromDouble(db::roundHalfAwayToCents(juros)).format(), QString("12,35"));
+        // The exact sum of the column is what a total shows.
+        QCOMPARE(Currency::fromVariant(db.scalar("SELECT Sum(VRDESAGIO) FROM SIMULA"))->format(),
+                 QString("12,22"));
+    }
+
     void moneyColumnFormats()
     {
         using F = db::RecordsetModel::Format;

@@ -1,0 +1,1244 @@
+#include "cheques/frmChequesRecebidos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStringListModel>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/db/Currency.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/RecordsetModel.h"
+#include "platform/os/Os.h"
+#include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/NumericBox.h"
+#include "platform/widgets/ToggleTabs.h"
+#include "platform/widgets/Trap.h"
+#include "platform/widgets/Twips.h"
+#include "platform/access/ControleAcesso.h"
+#include "shell/services/Acesso.h"
+#include "shell/services/Rotinas.h"
+#include "shell/services/Tessar.h"
+#include "cheques/FiltroOrigem.h"
+#include "cheques/frmFiltroCheques.h"
+
+namespace
+{
+
+const QString NomeJanela = QStringLiteral("frmChequesRecebidos");
+const QString Titulo = QStringLiteral("Arquivo de Cheques");
+const QString MascaraData = QStringLiteral("##/##/####");
+const QString MascaraCPF = QStringLiteral("###.###.###-##");
+const QString MascaraCNPJ = QStringLiteral("##.###.###/####-##");
+
+// An error that AuxiliarSQL has already handed to the error reporter: it ends the calling
+// handler's body without a second report.
+struct ErroInformado {
+};
+
+QString contexto(const QString &rotina)
+{
+    return NomeJanela + QStringLiteral(" - ") + rotina;
+}
+
+// The status tabs, left to right: control, caption, code in StatusAba, tooltip, handler's name.
+struct Aba {
+    const char *nome;
+    const char *legenda;
+    const char *codigo;
+    const char *dica;
+    const char *rotina;
+};
+const std::array<Aba, 6> Abas = {{
+    {"cmdAberto", "Abertos", "AB", "Exibir cheques em aberto (em carteira)", "cmdAberto_Click"},
+    {"cmdLiquidados", "Liqüidados", "LI", "Exibir cheques liqüidados (baixados)", "cmdLiquidados_Click"},
+    {"cmdProrrogados", "Prorrogados", "PR", "Exibir cheques em aberto com data de vencimento prorrogada",
+     "cmdProrrogados_Click"},
+    {"cmdRetornos", "Retornados", "RE", "Exibir cheques retornados (devolvidos)", "cmdRetornos_Click"},
+    {"cmdArquivado", "Retornados Arquivados", "RA", "Exibir cheques retornados e já arquivados",
+     "cmdArquivado_Click"},
+    {"cmdTodos", "Todos", nullptr, nullptr, "cmdTodos_Click"},
+}};
+constexpr int AbaAbertos = 0, AbaLiquidados = 1, AbaProrrogados = 2, AbaRetornos = 3, AbaArquivado = 4,
+              AbaTodos = 5;
+
+QString codigoAba(int indice)
+{
+    const char *codigo = Abas[size_t(indice)].codigo;
+    return codigo ? QString::fromLatin1(codigo) : cheques::TodosStatus;
+}
+
+// The grid's columns 0 to 14: caption and width in twips; column 15, the cheque's code, keeps
+// the grid's own caption and width.
+// A sample of the column's usual content: the column is never narrower than it, whatever the font.
+struct Coluna {
+    const char *legenda;
+    int largura;
+    const char *amostra;
+};
+const std::array<Coluna, 15> Colunas = {{
+    {"Código", 1000, "00000000"},
+    {"Responsável", 3500, ""},
+    {"CPF/CNPJ", 1900, "00.000.000/0000-00"},
+    {"Sacado", 3500, ""},
+    {"Banco", 800, "000"},
+    {"Agência", 1000, "00000"},
+    {"Conta", 1000, "00000000"},
+    {"Cheque", 1000, "000000"},
+    {"Dt. Base", 1100, "00/00/0000"},
+    {"Vencimento", 1100, "00/00/0000"},
+    {"Venc. Real", 1100, "00/00/0000"},
+    {"Valor", 1500, "000.000,00"},
+    {"Líquido", 1500, "000.000,00"},
+    {"Status", 700, "AB"},
+    {"Observações", 2500, ""},
+}};
+constexpr int ColunaValor = 11, ColunaLiquido = 12;
+
+QLabel *rotulo(const QString &texto, QWidget *companheiro, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setBuddy(companheiro);
+    return l;
+}
+
+// A caption above its box, as the entry face shows every field.
+QVBoxLayout *campo(const QString &texto, QWidget *caixa, QWidget *pai)
+{
+    auto *v = new QVBoxLayout;
+    v->setSpacing(2);
+    v->addWidget(rotulo(texto, caixa, pai));
+    v->addWidget(caixa);
+    return v;
+}
+
+void cinza(QWidget *caixa)
+{
+    QPalette p = caixa->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    caixa->setPalette(p);
+}
+
+QFont negrito(QFont f)
+{
+    f.setBold(true);
+    return f;
+}
+
+QPushButton *botao(const char *nome, const char *legenda, const char *dica, QWidget *pai)
+{
+    auto *b = new QPushButton(QString::fromUtf8(legenda), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    if (dica) b->setToolTip(QString::fromUtf8(dica));
+    b->setAutoDefault(false); // Enter moves between fields; it never presses a command by itself
+    return b;
+}
+
+QComboBox *comboLivre(const char *nome, int maximo, QWidget *pai)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(15);
+    c->lineEdit()->setMaxLength(maximo);
+    return c;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------
+
+frmChequesRecebidos::frmChequesRecebidos(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(NomeJanela);
+    setWindowTitle(Titulo);
+    setModal(true);
+
+    montaFaceLista();
+    montaFaceEntrada();
+    montaBotoes();
+
+    m_frEditCheque->hide();
+    // Hiding the grid's frame uncovers the entry face, and showing it covers the entry face again.
+    m_frGridCheque->installEventFilter(this);
+
+    auto *area = new QGridLayout;
+    area->setContentsMargins(0, 0, 0, 0);
+    area->addWidget(m_frGridCheque, 0, 0);
+    area->addWidget(m_frEditCheque, 0, 0);
+
+    auto *abas = new QHBoxLayout;
+    abas->setSpacing(2);
+    for (int i = 0; i < m_abas->count(); ++i)
+        abas->addWidget(m_abas->tab(i));
+    abas->addStretch();
+    abas->addWidget(m_lblTotal);
+
+    // Order, today's totals and the search, under the grid's frame.
+    auto *ordem = new QGroupBox(QStringLiteral("Ordem:"), this);
+    ordem->setObjectName(QStringLiteral("frOrdem"));
+    auto *gOrdem = new QGridLayout(ordem);
+    gOrdem->addWidget(m_optCli, 0, 0);
+    gOrdem->addWidget(m_optVen, 0, 1);
+    gOrdem->addWidget(m_optChe, 1, 0);
+    gOrdem->addWidget(m_optValor, 1, 1);
+
+    // Read-only boxes rather than a disabled frame: the figures stay legible.
+    auto *hoje = new QGroupBox(this);
+    hoje->setObjectName(QStringLiteral("frHoje"));
+    auto *gHoje = new QGridLayout(hoje);
+    gHoje->addLayout(campo(QStringLiteral("Lançados Hoje:"), m_txtHojeLan, hoje), 0, 0);
+    gHoje->addLayout(campo(QStringLiteral("Líquido Lançado Hoje:"), m_txtHojeLiq, hoje), 0, 1);
+
+    auto *localizar = new QGroupBox(this);
+    localizar->setObjectName(QStringLiteral("frLocalizar"));
+    auto *gLoc = new QVBoxLayout(localizar);
+    gLoc->addLayout(campo(QStringLiteral("Localizar Cheque nº"), m_txtLoc, localizar));
+
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(ordem, 3);
+    rodape->addWidget(hoje, 4);
+    rodape->addWidget(localizar, 2);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->setSpacing(4);
+    for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdDuplicar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista,
+                           m_cmdSoma, m_cmdClientes, m_cmdAltSituacao, m_cmdBaixarTodos, m_cmdFechar})
+        botoes->addWidget(b);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    layout->addLayout(abas);
+    layout->addLayout(area, 1);
+    layout->addLayout(rodape);
+    layout->addLayout(botoes);
+
+    // A fixed window, as large as its layout needs and never smaller than the old one.
+    const QSize tamanho = layout->totalSizeHint().expandedTo(QSize(1010, 650));
+    setFixedSize(tamanho);
+    if (const QScreen *tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+
+    Form_Load();
+}
+
+frmChequesRecebidos::~frmChequesRecebidos()
+{
+    // The grid's model goes with the window's children, after the record sets it reads.
+    m_modelo->setRecordset(nullptr);
+}
+
+void frmChequesRecebidos::montaFaceLista()
+{
+    m_abas = new ui::ToggleTabs(this);
+    std::array<ui::ToggleButton **, 6> destinos = {&m_cmdAberto,   &m_cmdLiquidados, &m_cmdProrrogados,
+                                                   &m_cmdRetornos, &m_cmdArquivado,  &m_cmdTodos};
+    for (size_t i = 0; i < Abas.size(); ++i) {
+        auto *aba = new ui::ToggleButton(QString::fromUtf8(Abas[i].legenda), this);
+        aba->setObjectName(QString::fromLatin1(Abas[i].nome));
+        if (Abas[i].dica) aba->setToolTip(QString::fromUtf8(Abas[i].dica));
+        aba->setMinimumHeight(30);
+        aba->setMinimumWidth(aba->sizeHint().width() + 12);
+        m_abas->addTab(aba);
+        *destinos[i] = aba;
+    }
+    connect(m_abas, &ui::ToggleTabs::tabClicked, this, [this](int indice) { executaAba(indice); });
+
+    m_lblTotal = new QLabel(QStringLiteral("R$ 0,00"), this);
+    m_lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    m_lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont grande = negrito(font());
+    grande.setPointSizeF(grande.pointSizeF() * 1.6);
+    m_lblTotal->setFont(grande);
+    QPalette azul = m_lblTotal->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    m_lblTotal->setPalette(azul);
+    m_lblTotal->setMinimumWidth(220);
+
+    m_frGridCheque = new QFrame(this);
+    m_frGridCheque->setObjectName(QStringLiteral("frGridCheque"));
+    m_frGridCheque->setFrameShape(QFrame::StyledPanel);
+    m_dgrCheques = new QTableView(m_frGridCheque);
+    m_dgrCheques->setObjectName(QStringLiteral("dgrCheques"));
+    m_dgrCheques->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_dgrCheques->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_dgrCheques->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_dgrCheques->setAlternatingRowColors(true);
+    m_dgrCheques->setWordWrap(false);
+    m_dgrCheques->setTabKeyNavigation(false);
+    m_dgrCheques->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_dgrCheques->verticalHeader()->setDefaultSectionSize(m_dgrCheques->fontMetrics().height() + 6);
+    m_dgrCheques->verticalHeader()->hide(); // the highlighted row marks the current cheque
+    m_dgrCheques->horizontalHeader()->setHighlightSections(false);
+    m_dgrCheques->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_modelo = new db::RecordsetModel(nullptr, this);
+    m_dgrCheques->setModel(m_modelo);
+    connect(m_dgrCheques->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) {
+                if (!m_sincronizando && atual.isValid()) m_modelo->setCurrentRow(atual.row());
+            });
+    // Today's totals do not depend on the row: while the user moves through the grid they are read
+    // once the moves pause, so that holding an arrow key on a large file never lags behind.
+    m_relogioHoje = new QTimer(this);
+    m_relogioHoje->setSingleShot(true);
+    m_relogioHoje->setInterval(150);
+    connect(m_relogioHoje, &QTimer::timeout, this, &frmChequesRecebidos::dtCheque_Reposition);
+    connect(m_modelo, &db::RecordsetModel::currentRowChanged, m_relogioHoje, qOverload<>(&QTimer::start));
+    connect(m_dgrCheques, &QTableView::doubleClicked, this, &frmChequesRecebidos::dgrCheques_DblClick);
+
+    m_lblFiltro = new QLabel(QStringLiteral(" "), m_frGridCheque);
+    m_lblFiltro->setObjectName(QStringLiteral("lblFiltro"));
+    QPalette vermelho = m_lblFiltro->palette();
+    vermelho.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    m_lblFiltro->setPalette(vermelho);
+    m_lblFiltro->setFont(negrito(font()));
+    auto *vGrade = new QVBoxLayout(m_frGridCheque);
+    vGrade->setContentsMargins(4, 4, 4, 4);
+    vGrade->setSpacing(3);
+    vGrade->addWidget(m_dgrCheques, 1);
+    vGrade->addWidget(m_lblFiltro);
+
+    m_optCli = new QRadioButton(QStringLiteral("&Clientes"), this);
+    m_optCli->setObjectName(QStringLiteral("optCli"));
+    m_optVen = new QRadioButton(QStringLiteral("&Vencimento"), this);
+    m_optVen->setObjectName(QStringLiteral("optVen"));
+    m_optChe = new QRadioButton(QStringLiteral("Nº C&heque"), this);
+    m_optChe->setObjectName(QStringLiteral("optChe"));
+    m_optValor = new QRadioButton(QStringLiteral("&Valor"), this);
+    m_optValor->setObjectName(QStringLiteral("optValor"));
+    connect(m_optCli, &QRadioButton::toggled, this, [this](bool marcado) {
+        if (marcado) optCli_Click();
+    });
+    connect(m_optVen, &QRadioButton::toggled, this, [this](bool marcado) {
+        if (marcado) optVen_Click();
+    });
+    connect(m_optChe, &QRadioButton::toggled, this, [this](bool marcado) {
+        if (marcado) optChe_Click();
+    });
+    connect(m_optValor, &QRadioButton::toggled, this, [this](bool marcado) {
+        if (marcado) optValor_Click();
+    });
+
+    for (QLineEdit **caixa : {&m_txtHojeLan, &m_txtHojeLiq}) {
+        *caixa = new QLineEdit(this);
+        (*caixa)->setReadOnly(true);
+        (*caixa)->setFocusPolicy(Qt::NoFocus);
+        (*caixa)->setAlignment(Qt::AlignRight);
+        (*caixa)->setFont(negrito(font()));
+        cinza(*caixa);
+    }
+    m_txtHojeLan->setObjectName(QStringLiteral("txtHojeLan"));
+    m_txtHojeLiq->setObjectName(QStringLiteral("txtHojeLiq"));
+
+    m_txtLoc = new QLineEdit(this);
+    m_txtLoc->setObjectName(QStringLiteral("txtLoc"));
+    m_txtLoc->setMaxLength(15);
+    connect(m_txtLoc, &QLineEdit::textChanged, this, &frmChequesRecebidos::txtLoc_Change);
+}
+
+void frmChequesRecebidos::montaFaceEntrada()
+{
+    m_frEditCheque = new QFrame(this);
+    m_frEditCheque->setObjectName(QStringLiteral("frEditCheque"));
+    m_frEditCheque->setFrameShape(QFrame::StyledPanel);
+
+    // "Responsável pelo Cheque"
+    auto *frCliente = new QGroupBox(QStringLiteral("Responsável pelo Cheque"), m_frEditCheque);
+    frCliente->setObjectName(QStringLiteral("frResponsavel"));
+    m_txtCliente = new QLineEdit(frCliente);
+    m_txtCliente->setObjectName(QStringLiteral("txtCliente"));
+    m_txtCliente->setMaxLength(8);
+    m_txtCliente->setFixedWidth(ui::twipsToPixels(1300));
+    m_cmdBuscarCliente = new QPushButton(frCliente);
+    m_cmdBuscarCliente->setObjectName(QStringLiteral("cmdBuscarCliente"));
+    m_cmdBuscarCliente->setToolTip(QStringLiteral("Localizar Cliente"));
+    m_txtNomeCliente = new QLineEdit(frCliente);
+    m_txtNomeCliente->setObjectName(QStringLiteral("txtNomeCliente"));
+    m_txtNomeCliente->setReadOnly(true);
+    m_txtNomeCliente->setFocusPolicy(Qt::NoFocus);
+    cinza(m_txtNomeCliente);
+    auto *hCliente = new QHBoxLayout(frCliente);
+    hCliente->addWidget(m_txtCliente);
+    hCliente->addWidget(m_cmdBuscarCliente);
+    hCliente->addWidget(m_txtNomeCliente, 1);
+
+    // "Dados do Cheque"
+    auto *frCheque = new QGroupBox(QStringLiteral("Dados do Cheque"), m_frEditCheque);
+    frCheque->setObjectName(QStringLiteral("frDadosCheque"));
+    m_optCPF = new QRadioButton(QStringLiteral("&CPF"), frCheque);
+    m_optCPF->setObjectName(QStringLiteral("optCPF"));
+    m_optCPF->setChecked(true);
+    m_optCNPJ = new QRadioButton(QStringLiteral("C&NPJ"), frCheque);
+    m_optCNPJ->setObjectName(QStringLiteral("optCNPJ"));
+    m_txtCPF = new ui::MaskedEdit(MascaraCPF, frCheque);
+    m_txtCPF->setObjectName(QStringLiteral("txtCPF"));
+    m_txtCPF->setFixedWidth(ui::twipsToPixels(2300));
+    m_cmdBuscaSacado = new QPushButton(frCheque);
+    m_cmdBuscaSacado->setObjectName(QStringLiteral("cmdBuscaSacado"));
+    m_cmdBuscaSacado->setToolTip(QStringLiteral("Localizar Sacado"));
+    m_txtNomeSacado = new QLineEdit(frCheque);
+    m_txtNomeSacado->setObjectName(QStringLiteral("txtNomeSacado"));
+    m_txtNomeSacado->setMaxLength(50);
+    connect(m_txtNomeSacado, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        const QString maiusculo = texto.toUpper();
+        if (maiusculo == texto) return;
+        const int cursor = m_txtNomeSacado->cursorPosition();
+        m_txtNomeSacado->setText(maiusculo);
+        m_txtNomeSacado->setCursorPosition(cursor);
+    });
+    m_cboBanco = comboLivre("cboBanco", 15, frCheque);
+    m_cboBanco->setFixedWidth(ui::twipsToPixels(1500));
+    m_cboAgencia = comboLivre("cboAgencia", 15, frCheque);
+    m_cboAgencia->setFixedWidth(ui::twipsToPixels(1700));
+    m_cboConta = comboLivre("cboConta", 15, frCheque);
+    m_cboConta->setFixedWidth(ui::twipsToPixels(2500));
+    m_txtCheque = new ui::MaskedEdit(QStringLiteral("######"), frCheque);
+    m_txtCheque->setObjectName(QStringLiteral("txtCheque"));
+    m_txtCheque->setFixedWidth(ui::twipsToPixels(1200));
+    m_cboStatus = comboLivre("cboStatus", 30, frCheque);
+    m_cboStatus->addItems({QStringLiteral("AB - Aberto"), QStringLiteral("LI - Liqüidado"),
+                           QStringLiteral("PR - Prorrogado"), QStringLiteral("RE - Retornado"),
+                           QStringLiteral("RA - Retornado Arquivado")});
+    m_cboStatus->setCurrentIndex(-1);
+    m_cboStatus->setMinimumWidth(ui::twipsToPixels(3000));
+    for (QPushButton *b : {m_cmdBuscarCliente, m_cmdBuscaSacado}) {
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        b->setFixedWidth(ui::twipsToPixels(450));
+        b->setAutoDefault(false);
+        // Out of the Enter/Tab path: Enter on a focused button would open the search every time.
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(m_optCPF, &QRadioButton::clicked, this, &frmChequesRecebidos::optCPF_Click);
+    connect(m_optCNPJ, &QRadioButton::clicked, this, &frmChequesRecebidos::optCNPJ_Click);
+
+    auto *gCheque = new QGridLayout(frCheque);
+    auto *tipo = new QHBoxLayout;
+    tipo->addWidget(m_optCPF);
+    tipo->addWidget(m_optCNPJ);
+    auto *numero = new QHBoxLayout;
+    numero->addWidget(m_txtCPF);
+    numero->addWidget(m_cmdBuscaSacado);
+    auto *vDoc = new QVBoxLayout;
+    vDoc->setSpacing(2);
+    vDoc->addLayout(tipo);
+    vDoc->addLayout(numero);
+    gCheque->addLayout(vDoc, 0, 0, 1, 2);
+    gCheque->addLayout(campo(QStringLiteral("Nome do &Sacado"), m_txtNomeSacado, frCheque), 0, 2, 1, 3);
+    gCheque->addLayout(campo(QStringLiteral("&Banco"), m_cboBanco, frCheque), 1, 0);
+    gCheque->addLayout(campo(QStringLiteral("&Agência"), m_cboAgencia, frCheque), 1, 1);
+    gCheque->addLayout(campo(QStringLiteral("&Conta"), m_cboConta, frCheque), 1, 2);
+    gCheque->addLayout(campo(QStringLiteral("Cheque &Nº"), m_txtCheque, frCheque), 1, 3);
+    gCheque->addLayout(campo(QStringLiteral("&Status"), m_cboStatus, frCheque), 1, 4);
+    gCheque->setColumnStretch(4, 1);
+
+    // "Dados e Cálculos do Lançamento"
+    auto *frCalculo = new QGroupBox(QStringLiteral("Dados e Cálculos do Lançamento"), m_frEditCheque);
+    frCalculo->setObjectName(QStringLiteral("frCalculos"));
+    m_txtDataBase = new ui::MaskedEdit(MascaraData, frCalculo);
+    m_txtDataBase->setObjectName(QStringLiteral("txtDataBase"));
+    m_txtVencimento = new ui::MaskedEdit(MascaraData, frCalculo);
+    m_txtVencimento->setObjectName(QStringLiteral("txtVencimento"));
+    m_txtVencimentoReal = new QLineEdit(frCalculo);
+    m_txtVencimentoReal->setObjectName(QStringLiteral("txtVencimentoReal"));
+    m_txtVencimentoReal->hide();
+    m_lblVencimentoReal = new QLabel(frCalculo);
+    m_lblVencimentoReal->setObjectName(QStringLiteral("lblVencimentoReal"));
+    m_lblVencimentoReal->setFont(negrito(font()));
+    m_txtDMais = new QLineEdit(QStringLiteral("0"), frCalculo);
+    m_txtDMais->setObjectName(QStringLiteral("txtDMais"));
+    m_txtDMais->setAlignment(Qt::AlignRight);
+    m_txtDMais->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_txtDMais));
+    m_txtValorFace = new QLineEdit(QStringLiteral("R$ 0,00"), frCalculo);
+    m_txtValorFace->setObjectName(QStringLiteral("txtValorFace"));
+    m_txtTaxa = new QLineEdit(frCalculo);
+    m_txtTaxa->setObjectName(QStringLiteral("txtTaxa"));
+    ui::setupNumericBox(m_txtTaxa, 4); // a worked-back rate keeps its decimals when read again
+    m_txtTaxa->setText(QStringLiteral("0,00"));
+    m_txtDesagio = new QLineEdit(frCalculo);
+    m_txtDesagio->setObjectName(QStringLiteral("txtDesagio"));
+    m_txtDesagio->setEnabled(false);
+    m_txtDespesa = new QLineEdit(frCalculo);
+    m_txtDespesa->setObjectName(QStringLiteral("txtDespesa"));
+    ui::setupNumericBox(m_txtDespesa, 2);
+    m_txtDespesa->setText(QStringLiteral("R$ 0,00"));
+    m_txtIof = new QLineEdit(frCalculo);
+    m_txtIof->setObjectName(QStringLiteral("txtIof"));
+    m_txtIof->setReadOnly(true);
+    m_txtIof->setFocusPolicy(Qt::NoFocus);
+    m_txtLiquido = new QLineEdit(frCalculo);
+    m_txtLiquido->setObjectName(QStringLiteral("txtLiquido"));
+    ui::setupNumericBox(m_txtLiquido, 2);
+    m_txtLiquido->setText(QStringLiteral("R$ 0,00"));
+    m_txtLiquido->setFont(negrito(font()));
+    for (QLineEdit *c : {m_txtDesagio, m_txtIof}) {
+        c->setAlignment(Qt::AlignRight);
+        cinza(c);
+    }
+    // Disabled so that nobody types into it, but its figure must stay as legible as the others.
+    QPalette legivel = m_txtDesagio->palette();
+    legivel.setColor(QPalette::Disabled, QPalette::Text, legivel.color(QPalette::Active, QPalette::Text));
+    legivel.setColor(QPalette::Disabled, QPalette::Base, legivel.color(QPalette::Active, QPalette::Window));
+    m_txtDesagio->setPalette(legivel);
+    m_txtObservacoes = new QLineEdit(frCalculo);
+    m_txtObservacoes->setObjectName(QStringLiteral("txtObservacoes"));
+    m_txtPrazo = new QLabel(frCalculo);
+    m_txtPrazo->setObjectName(QStringLiteral("txtPrazo"));
+    m_txtPrazo->setFont(negrito(font()));
+    for (QWidget *c : {static_cast<QWidget *>(m_txtDataBase), static_cast<QWidget *>(m_txtVencimento),
+                       static_cast<QWidget *>(m_txtDMais)})
+        c->setFixedWidth(ui::twipsToPixels(1400));
+    for (QLineEdit *c : {m_txtValorFace, m_txtTaxa, m_txtDesagio, m_txtDespesa, m_txtIof, m_txtLiquido})
+        c->setMinimumWidth(ui::twipsToPixels(1800));
+
+    auto *gCalculo = new QGridLayout(frCalculo);
+    gCalculo->addLayout(campo(QStringLiteral("Data &Base"), m_txtDataBase, frCalculo), 0, 0);
+    gCalculo->addLayout(campo(QStringLiteral("&Vencimento"), m_txtVencimento, frCalculo), 0, 1);
+    gCalculo->addLayout(campo(QStringLiteral("&D+"), m_txtDMais, frCalculo), 0, 2);
+    gCalculo->addWidget(m_lblVencimentoReal, 0, 3, 1, 3, Qt::AlignBottom);
+    gCalculo->addLayout(campo(QStringLiteral("&Valor Face"), m_txtValorFace, frCalculo), 1, 0);
+    gCalculo->addLayout(campo(QStringLiteral("&Taxa (%)"), m_txtTaxa, frCalculo), 1, 1);
+    gCalculo->addLayout(campo(QStringLiteral("Deságio"), m_txtDesagio, frCalculo), 1, 2);
+    gCalculo->addLayout(campo(QStringLiteral("D&espesa"), m_txtDespesa, frCalculo), 1, 3);
+    gCalculo->addLayout(campo(QStringLiteral("&IOF"), m_txtIof, frCalculo), 1, 4);
+    gCalculo->addLayout(campo(QStringLiteral("Líquido"), m_txtLiquido, frCalculo), 1, 5);
+    gCalculo->addWidget(m_txtPrazo, 2, 0, 1, 6);
+    gCalculo->addLayout(campo(QStringLiteral("&Observações"), m_txtObservacoes, frCalculo), 3, 0, 1, 6);
+    gCalculo->addWidget(m_txtVencimentoReal, 4, 0);
+
+    auto *v = new QVBoxLayout(m_frEditCheque);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->addWidget(frCliente);
+    v->addWidget(frCheque);
+    v->addWidget(frCalculo);
+    v->addStretch();
+
+    // The focus moves through the fields in reading order.
+    QWidget *ordem[] = {m_txtCliente,  m_optCPF,        m_optCNPJ,       m_txtCPF,       m_txtNomeSacado,
+                        m_cboBanco,    m_cboAgencia,    m_cboConta,      m_txtCheque,    m_cboStatus,
+                        m_txtDataBase, m_txtVencimento, m_txtDMais,      m_txtValorFace, m_txtTaxa,
+                        m_txtDespesa,  m_txtLiquido,    m_txtObservacoes};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+
+    for (QWidget *w : {static_cast<QWidget *>(m_txtVencimento), static_cast<QWidget *>(m_txtDMais),
+                       static_cast<QWidget *>(m_txtTaxa), static_cast<QWidget *>(m_txtDespesa),
+                       static_cast<QWidget *>(m_txtValorFace), static_cast<QWidget *>(m_txtLiquido)})
+        w->installEventFilter(this);
+}
+
+void frmChequesRecebidos::montaBotoes()
+{
+    m_cmdNovo = botao("cmdNovo", "&Novo", "Cadastrar novo cheque", this);
+    m_cmdAlterar = botao("cmdAlterar", "&Alterar", "Alterar o cheque selecionado", this);
+    m_cmdDuplicar =
+        botao("cmdDuplicar", "&Duplicar", "Cadastrar vários cheques com dados semelhantes.", this);
+    m_cmdExcluir = botao("cmdExcluir", "&Excluir", "Excluir o cheque selecionado", this);
+    m_cmdOpcoes = botao("cmdOpcoes", "&Filtrar", "Filtrar o arquivo", this);
+    m_cmdLista = botao("cmdLista", "&Listagem", "Imprimir um relatório", this);
+    m_cmdSoma = botao("cmdSoma", "&Somatória", "Imprimir um relatório", this);
+    m_cmdClientes = botao("cmdClientes", "Por &Clientes", "Imprimir um relatório", this);
+    m_cmdAltSituacao = botao("cmdAltSituacao", "&Situação", "Alterar o cheque selecionado", this);
+    m_cmdBaixarTodos =
+        botao("cmdBaixarTodos", "&Liquidar Todos", "Liquidar todos os cheques em aberto", this);
+    m_cmdFechar = botao("cmdFechar", "&Fechar", "Fechar a tela atual", this);
+    for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdDuplicar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista,
+                           m_cmdSoma, m_cmdClientes, m_cmdAltSituacao, m_cmdBaixarTodos, m_cmdFechar})
+        b->setMinimumHeight(34);
+
+    connect(m_cmdOpcoes, &QPushButton::clicked, this, &frmChequesRecebidos::cmdOpcoes_Click);
+    connect(m_cmdLista, &QPushButton::clicked, this, &frmChequesRecebidos::cmdLista_Click);
+    connect(m_cmdSoma, &QPushButton::clicked, this, &frmChequesRecebidos::cmdSoma_Click);
+    connect(m_cmdClientes, &QPushButton::clicked, this, &frmChequesRecebidos::cmdClientes_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &frmChequesRecebidos::cmdFechar_Click);
+}
+
+// --- Helpers ---------------------------------------------------------------------------
+
+bool frmChequesRecebidos::Trata(const QString &rotina, const std::function<void()> &corpo)
+{
+    bool inteiro = false;
+    ui::trap(contexto(rotina), [&] {
+        try {
+            corpo();
+            inteiro = true;
+        } catch (const ErroInformado &) {
+            // Reported where it happened; this body just stops.
+        }
+    });
+    return inteiro;
+}
+
+db::Recordset &frmChequesRecebidos::AuxiliarSQL(const QString &sql)
+{
+    const bool lido = ui::trap(contexto(QStringLiteral("AuxiliarSQL")), [&] {
+        if (m_dtAux)
+            m_dtAux->setSource(sql);
+        else
+            m_dtAux = std::make_unique<db::Recordset>(m_banco, sql);
+    });
+    if (!lido) throw ErroInformado{};
+    return *m_dtAux;
+}
+
+db::Recordset &frmChequesRecebidos::lista() const
+{
+    if (!m_dtCheque)
+        throw db::EngineError(db::err::InvalidOperation,
+                              QStringLiteral("O arquivo de cheques não foi aberto."));
+    return *m_dtCheque;
+}
+
+db::Recordset &frmChequesRecebidos::dtBase()
+{
+    // Read when the entry face first needs it rather than at every opening: on a large file the
+    // keys of every cheque cost a noticeable moment that a user who only looks never uses.
+    if (!m_dtBase)
+        m_dtBase = std::make_unique<db::Recordset>(m_banco, SQLBase + QStringLiteral(" Order By Codigo"));
+    return *m_dtBase;
+}
+
+bool frmChequesRecebidos::emEdicao() const
+{
+    return m_cmdFechar->text() != QStringLiteral("&Fechar");
+}
+
+cheques::OrdemLista frmChequesRecebidos::ordem() const
+{
+    if (m_optCli->isChecked()) return cheques::OrdemLista::Clientes;
+    if (m_optChe->isChecked()) return cheques::OrdemLista::Cheque;
+    if (m_optValor->isChecked()) return cheques::OrdemLista::Valor;
+    if (m_optVen->isChecked()) return cheques::OrdemLista::Vencimento;
+    return cheques::OrdemLista::Nenhuma;
+}
+
+// --- Life cycle ------------------------------------------------------------------------
+
+void frmChequesRecebidos::Form_Load()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Seta {
+        ~Seta()
+        {
+            // The error reporter may already have put the arrow back.
+            if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+        }
+    } seta;
+
+    Trata(QStringLiteral("Form_Load"), [&] {
+        m_banco = db::Database::open(os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb")));
+
+        // The configuration row: created empty when missing; Null values keep the settings in memory.
+        {
+            db::Recordset config(m_banco, QStringLiteral("CONFIG"));
+            if (config.recordCount() == 0) {
+                config.addNew();
+                config.update();
+            }
+            config.moveFirst();
+            if (const auto iof = db::Currency::fromVariant(config.value(QStringLiteral("IOF"))))
+                Tessar::IOF = *iof;
+            if (const QVariant dMais = config.value(QStringLiteral("DMAIS"));
+                dMais.isValid() && !dMais.isNull())
+                Tessar::DMais = std::int16_t(dMais.toInt());
+            const QVariant limpar = config.value(QStringLiteral("LIMPARFILTROCHEQUES"));
+            Tessar::Filtro.Ativo = !(limpar.isValid() && !limpar.isNull() && limpar.toBool());
+        }
+
+        ui::installEnterAsTab(this);
+        Tessar::FormataNumerico(m_txtValorFace, 0);
+
+        // The list is read once, by the status tab below; reading the base list first would only be
+        // thrown away a moment later.
+        SQLLista = cheques::SqlBaseLista();
+        m_dtCheque = std::make_unique<db::Recordset>(m_banco, SQLLista + QStringLiteral(" WHERE 1 = 0"));
+        m_modelo->setRecordset(m_dtCheque.get());
+        SQLBase = QStringLiteral(
+            "Select Responsavel, CPF, Sacado, Banco, Agencia, Conta, Cheque, DtBase, Vencimento, Venc_Real, "
+            "Valor, "
+            "Status, Observacao, Codigo, DMAIS, VRDESAGIO, IOF, DESPESA, LIQUIDO, TAXA, DESCONTO, PRAZO From "
+            "Cheques_Recebidos");
+
+        m_optCPF->setChecked(true);
+        m_optCli->setChecked(true);
+
+        AtzGrid();
+
+        m_cmdAberto->setPressed(true);
+        cmdAberto_Click();
+
+        m_cmdDuplicar->setEnabled(false);
+    });
+}
+
+void frmChequesRecebidos::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_ativado) {
+        m_ativado = true;
+        // The first activation: the load has just read the list and stands on its first row, so
+        // reading it again would only repeat the same rows.
+        SoSituacao = false;
+        AtzGrid();
+        m_dgrCheques->setFocus();
+    }
+}
+
+void frmChequesRecebidos::Form_Activate()
+{
+    Trata(QStringLiteral("Form_Activate"), [&] {
+        SoSituacao = false;
+        if (m_dtCheque) RelerLista();
+        AtzGrid();
+    });
+}
+
+void frmChequesRecebidos::keyPressEvent(QKeyEvent *event)
+{
+    // The register has no cancel button: Esc neither closes it nor drops an entry.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmChequesRecebidos::reject()
+{
+    Form_Unload();
+}
+
+void frmChequesRecebidos::cmdFechar_Click()
+{
+    close();
+}
+
+void frmChequesRecebidos::Form_Unload()
+{
+    if (!emEdicao()) {
+        QDialog::reject();
+        return;
+    }
+    Trata(QStringLiteral("Form_Unload"), [&] {
+        if (ui::msgBox(QStringLiteral("Deseja realmente cancelar a alteração neste registro?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1, this) != ui::Answer::Yes)
+            return;
+        if (m_dtBase) m_dtBase->requery();
+        ModoLista();
+        RelerLista();
+        AtzGrid();
+    });
+}
+
+void frmChequesRecebidos::ModoLista()
+{
+    for (QPushButton *b :
+         {m_cmdNovo, m_cmdAltSituacao, m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista, m_cmdBaixarTodos})
+        b->setEnabled(true);
+    m_abas->setEnabled(true);
+    m_cmdFechar->setText(QStringLiteral("&Fechar"));
+    m_cmdAlterar->setText(QStringLiteral("&Alterar"));
+    m_cmdNovo->setText(QStringLiteral("&Novo"));
+    m_cmdDuplicar->setEnabled(false);
+    m_frGridCheque->show();
+}
+
+bool frmChequesRecebidos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_frGridCheque) {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Show) {
+            m_frEditCheque->setHidden(!m_frGridCheque->isHidden());
+            // The combos are filled once per opening, before the entry face first shows them: on a
+            // large file their three queries cost seconds that a user who only looks never needs.
+            if (m_frGridCheque->isHidden() && !m_combosPreenchidos) PreencheCombos();
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn && watched == m_txtDMais) {
+        txtDMais_GotFocus();
+    } else if (event->type() == QEvent::FocusOut && isVisible() && !m_corrigindo) {
+        // Only a move inside this window is a loss of focus: a message box or a popup taking the
+        // focus for a moment is not.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        // Towards "&Cancelar" the entry is being abandoned: no check of what it holds.
+        const bool abandona = QApplication::focusWidget() == m_cmdFechar;
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !abandona) {
+            if (watched == m_txtVencimento)
+                txtVencimento_LostFocus();
+            else if (watched == m_txtDMais)
+                txtDMais_LostFocus();
+            else if (watched == m_txtTaxa)
+                txtTaxa_LostFocus();
+            else if (watched == m_txtDespesa)
+                txtDespesa_LostFocus();
+            else if (watched == m_txtValorFace)
+                txtValorFace_LostFocus();
+            else if (watched == m_txtLiquido)
+                txtLiquido_LostFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- The list ----------------------------------------------------------------------------
+
+void frmChequesRecebidos::executaAba(int indice)
+{
+    switch (indice) {
+    case AbaAbertos:
+        return cmdAberto_Click();
+    case AbaLiquidados:
+        return cmdLiquidados_Click();
+    case AbaProrrogados:
+        return cmdProrrogados_Click();
+    case AbaRetornos:
+        return cmdRetornos_Click();
+    case AbaArquivado:
+        return cmdArquivado_Click();
+    case AbaTodos:
+        return cmdTodos_Click();
+    default:
+        return;
+    }
+}
+
+void frmChequesRecebidos::clicaAba(int indice)
+{
+    Trata(QString::fromLatin1(Abas[size_t(indice)].rotina), [&] {
+        ui::ToggleButton *aba = m_abas->tab(indice);
+        if (aba->isPressed()) {
+            m_abas->setIndex(indice);
+            StatusAba = codigoAba(indice);
+        } else {
+            aba->setPressed(true); // one tab is always pressed
+        }
+        AtivaFiltro();
+    });
+}
+
+void frmChequesRecebidos::cmdAberto_Click()
+{
+    clicaAba(AbaAbertos);
+}
+void frmChequesRecebidos::cmdLiquidados_Click()
+{
+    clicaAba(AbaLiquidados);
+}
+void frmChequesRecebidos::cmdProrrogados_Click()
+{
+    clicaAba(AbaProrrogados);
+}
+void frmChequesRecebidos::cmdRetornos_Click()
+{
+    clicaAba(AbaRetornos);
+}
+void frmChequesRecebidos::cmdArquivado_Click()
+{
+    clicaAba(AbaArquivado);
+}
+void frmChequesRecebidos::cmdTodos_Click()
+{
+    clicaAba(AbaTodos);
+}
+
+void frmChequesRecebidos::repeteAba(const char *rotina)
+{
+    Trata(QString::fromLatin1(rotina), [&] {
+        for (int i : {AbaAbertos, AbaProrrogados, AbaRetornos, AbaArquivado, AbaLiquidados, AbaTodos})
+            if (m_abas->tab(i)->isPressed()) return executaAba(i);
+    });
+}
+
+void frmChequesRecebidos::optCli_Click()
+{
+    repeteAba("optCli_Click");
+}
+void frmChequesRecebidos::optVen_Click()
+{
+    repeteAba("optven_Click");
+}
+void frmChequesRecebidos::optChe_Click()
+{
+    repeteAba("optChe_Click");
+}
+void frmChequesRecebidos::optValor_Click()
+{
+    repeteAba("optValor_Click");
+}
+
+void frmChequesRecebidos::AtivaFiltro()
+{
+    Trata(QStringLiteral("AtivaFiltro"), [&] {
+        Tessar::RegistroFiltro filtro = Tessar::Filtro;
+        // Criteria confirmed in the movement filter (a movement type, a reconciliation text) mean
+        // nothing for cheques: they would empty the list under a client called "Crédito".
+        if (Tessar::OrigemDoFiltro == Tessar::OrigemFiltro::Fluxos) filtro.Ativo = false;
+        const cheques::Lista l = cheques::AtivaFiltro(filtro, StatusAba, ordem());
+        WhereLista = l.whereLista;
+        FormulaLista = l.formulaLista;
+        // As far as the total, the list query holds the base query and the filter's WHERE clause.
+        SQLLista = cheques::SqlBaseLista() + (filtro.Ativo ? QStringLiteral(" ") + WhereLista : QString());
+        m_lblFiltro->setText(l.legendaFiltro);
+
+        db::Recordset &total = AuxiliarSQL(l.sqlTotal);
+        total.moveFirst();
+        m_lblTotal->setText(
+            cheques::legendaTotal(total.eof() ? QVariant() : total.value(QStringLiteral("Total"))));
+
+        SQLLista = l.sqlLista;
+        lista().setSource(SQLLista);
+        m_modelo->refresh();
+        MostraLinhaAtual();
+        AtzGrid();
+    });
+}
+
+void frmChequesRecebidos::RelerLista()
+{
+    lista().requery();
+    m_modelo->refresh();
+    MostraLinhaAtual();
+}
+
+void frmChequesRecebidos::MostraLinhaAtual()
+{
+    const int linha = m_dtCheque ? m_dtCheque->absolutePosition() : -1;
+    m_sincronizando = true;
+    if (linha >= 0) {
+        const int coluna = std::max(0, m_dgrCheques->currentIndex().column());
+        const QModelIndex i = m_modelo->index(linha, coluna);
+        m_dgrCheques->setCurrentIndex(i);
+        m_dgrCheques->scrollTo(i);
+    } else {
+        m_dgrCheques->setCurrentIndex({});
+    }
+    m_sincronizando = false;
+    m_relogioHoje->stop();
+    dtCheque_Reposition();
+}
+
+void frmChequesRecebidos::AtzGrid()
+{
+    Trata(QStringLiteral("AtzGrid"), [&] {
+        if (m_modelo->columnCount() <= 2) return;
+        QStringList legendas;
+        for (const Coluna &c : Colunas)
+            legendas << QString::fromUtf8(c.legenda);
+        m_modelo->setCaptions(legendas);
+        const QFontMetrics fm = m_dgrCheques->fontMetrics();
+        for (size_t i = 0; i < Colunas.size(); ++i)
+            m_dgrCheques->setColumnWidth(
+                int(i), std::max(ui::twipsToPixels(Colunas[i].largura),
+                                 fm.horizontalAdvance(QString::fromLatin1(Colunas[i].amostra)) + 12));
+        // Money columns right-aligned in the program's money format.
+        m_modelo->setColumnFormat(ColunaValor, db::RecordsetModel::Format::Money);
+        m_modelo->setColumnFormat(ColunaLiquido, db::RecordsetModel::Format::Money);
+    });
+}
+
+void frmChequesRecebidos::PreencheCombos()
+{
+    m_combosPreenchidos = true;
+    Trata(QStringLiteral("PreencheCombos"), [&] {
+        const std::pair<QComboBox *, QString> consultas[] = {
+            {m_cboBanco, QStringLiteral("Select Banco From Cheques_Recebidos Where IsNull(Banco)=False Group "
+                                        "By Banco Order By Banco")},
+            {m_cboAgencia, QStringLiteral("Select Agencia From Cheques_Recebidos Where IsNull(Agencia)=False "
+                                          "Group By Agencia Order by Agencia")},
+            {m_cboConta, QStringLiteral("Select Conta From Cheques_Recebidos Where IsNull(Conta)=False Group "
+                                        "By Conta Order By Conta")},
+        };
+        for (const auto &[combo, sql] : consultas) {
+            db::Recordset &aux = AuxiliarSQL(sql);
+            QStringList valores;
+            valores.reserve(aux.recordCount());
+            for (int i = 0; i < aux.recordCount(); ++i)
+                valores << aux.valueAt(i, 0).toString();
+            // One model for the whole list: thousands of accounts fill at once, not item by item.
+            const QString texto = combo->currentText();
+            combo->setModel(new QStringListModel(valores, combo));
+            combo->setCurrentIndex(-1);
+            combo->setEditText(texto);
+        }
+        m_dtAux.reset();
+    });
+}
+
+void frmChequesRecebidos::txtLoc_Change()
+{
+    Trata(QStringLiteral("txtLoc_Change"), [&] {
+        const cheques::Condicao c = cheques::CondicaoLocalizarCheque(m_txtLoc->text());
+        if (lista().findFirst(c.sql, c.parametros)) MostraLinhaAtual();
+    });
+}
+
+void frmChequesRecebidos::dtCheque_Reposition()
+{
+    Trata(QStringLiteral("dtCheque_Reposition"), [&] {
+        if (!m_dtCheque || m_dtCheque->bof() || m_dtCheque->eof()) return;
+        const db::Rows hoje =
+            m_banco.select(QStringLiteral("select sum(valor) as TVALOR, SUM(LIQUIDO) AS TLIQUIDO "
+                                          "FROM CHEQUES_RECEBIDOS WHERE DTBASE = ?"),
+                           {os::today()});
+        m_txtHojeLan->clear();
+        m_txtHojeLiq->clear();
+        if (hoje.count() > 0) {
+            if (const auto v = db::Currency::fromVariant(hoje.at(0, QStringLiteral("TVALOR"))))
+                m_txtHojeLan->setText(v->format());
+            if (const auto v = db::Currency::fromVariant(hoje.at(0, QStringLiteral("TLIQUIDO"))))
+                m_txtHojeLiq->setText(v->format());
+        }
+    });
+}
+
+void frmChequesRecebidos::dgrCheques_DblClick()
+{
+    // The edit command of the current row, through its button, so that its own checks apply.
+    Trata(QStringLiteral("dgrCheques_DblClick"), [&] {
+        if (m_cmdAlterar->isEnabled()) m_cmdAlterar->click();
+    });
+}
+
+void frmChequesRecebidos::cmdOpcoes_Click()
+{
+    Trata(QStringLiteral("cmdOpções_Click"), [&] {
+        {
+            frmFiltroCheques filtro(this);
+            filtro.exec();
+        }
+        SoSituacao = false;
+        // Confirmed or cancelled, the list follows the record as the dialog left it; the rebuilt
+        // list stands on its first row, which is all that the activation would do again.
+        AtivaFiltro();
+    });
+}
+
+// --- Reports -----------------------------------------------------------------------------
+
+QString frmChequesRecebidos::formulaRelatorio() const
+{
+    if (!FormulaLista.isEmpty()) return FormulaLista;
+    for (int i : {AbaAbertos, AbaLiquidados, AbaRetornos, AbaProrrogados, AbaArquivado})
+        if (m_abas->tab(i)->isPressed())
+            return QStringLiteral("{Cheques_Recebidos.Status}='%1'").arg(codigoAba(i));
+    return {};
+}
+
+void frmChequesRecebidos::imprime(const char *rotina, const QString &pergunta, const QString &arquivo,
+                                  const QString &ordenacao, bool ordena)
+{
+    const bool impresso = Trata(QString::fromLatin1(rotina), [&] {
+        if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("R"))) throw ErroInformado{};
+        if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1, this) != ui::Answer::Yes)
+            throw ErroInformado{};
+        m_rptCheques.setParentWidget(this);
+        m_rptCheques.setWindowState(report::WindowMaximized);
+        m_rptCheques.setWindowTitle(Titulo);
+        m_rptCheques.setSelectionFormula(formulaRelatorio());
+        if (ordena) m_rptCheques.setSortField(0, ordenacao);
+        m_rptCheques.setReportFileName(os::pathNoCase(Tessar::PastaDados, arquivo));
+        m_rptCheques.setAction(report::RunToWindow);
+    });
+    // The preview window it opened has closed.
+    if (impresso) Form_Activate();
+}
+
+void frmChequesRecebidos::cmdLista_Click()
+{
+    QString campo = QStringLiteral("+{CHEQUES_RECEBIDOS.CHEQUE}");
+    if (m_optCli->isChecked())
+        campo = QStringLiteral("+{CLIENTES.NOME}");
+    else if (m_optVen->isChecked())
+        campo = QStringLiteral("+{CHEQUES_RECEBIDOS.VENC_REAL}");
+    else if (m_optValor->isChecked())
+        campo = QStringLiteral("+{CHEQUES_RECEBIDOS.VALOR}");
+    imprime("cmdLista_Click", QStringLiteral("Deseja visualizar/imprimir a listagem de cheques?"),
+            QStringLiteral("che002.rpt"), campo, true);
+}
+
+void frmChequesRecebidos::cmdSoma_Click()
+{
+    QString campo = QStringLiteral("+{CHEQUES_RECEBIDOS.CHEQUE}");
+    if (m_optCli->isChecked())
+        campo = QStringLiteral("+{CLIENTES.NOME}");
+    else if (m_optVen->isChecked())
+        campo = QStringLiteral("+{CHEQUES_RECEBIDOS.VENC_REAL}");
+    const QString arquivo =
+        m_cmdLiquidados->isPressed() ? QStringLiteral("che005.rpt") : QStringLiteral("che004.rpt");
+    imprime("cmdSoma_Click", QStringLiteral("Deseja visualizar/imprimir a somatória de cheques?"), arquivo,
+            campo, true);
+}
+
+void frmChequesRecebidos::cmdClientes_Click()
+{
+    imprime("cmdClientes_Click", QStringLiteral("Deseja visualizar/imprimir a somatória de cheques?"),
+            QStringLiteral("che006.rpt"), QString(), false);
+}
+
+// --- Entry face --------------------------------------------------------------------------
+
+void frmChequesRecebidos::optCPF_Click()
+{
+    Trata(QStringLiteral("optCPF_Click"), [&] {
+        m_txtCPF->setMask(MascaraCPF);
+        m_txtCPF->setMaxLength(14);
+        m_txtCPF->setFocus();
+    });
+}
+
+void frmChequesRecebidos::optCNPJ_Click()
+{
+    Trata(QStringLiteral("optCNPJ_Click"), [&] {
+        m_txtCPF->setMask(MascaraCNPJ);
+        m_txtCPF->setMaxLength(18);
+        m_txtCPF->setFocus();
+    });
+}
+
+cheques::TesteFeriado frmChequesRecebidos::feriado()
+{
+    return [this](const QDate &dia) { return Tessar::ExisteFeriado(m_banco, dia); };
+}
+
+cheques::CaixasCalculo frmChequesRecebidos::caixas() const
+{
+    cheques::CaixasCalculo c;
+    c.dataBase = m_txtDataBase->text();
+    c.vencimentoReal = m_txtVencimentoReal->text();
+    c.dMais = m_txtDMais->text();
+    c.valorFace = m_txtValorFace->text();
+    c.taxa = m_txtTaxa->text();
+    c.despesa = m_txtDespesa->text();
+    c.desagio = m_txtDesagio->text();
+    c.iof = m_txtIof->text();
+    c.liquido = m_txtLiquido->text();
+    return c;
+}
+
+void frmChequesRecebidos::escreve(const cheques::Calculo &calculo)
+{
+    if (calculo.dMais) m_txtDMais->setText(*calculo.dMais);
+    if (calculo.taxa) m_txtTaxa->setText(*calculo.taxa);
+    if (calculo.prazo) m_txtPrazo->setText(*calculo.prazo);
+    if (calculo.desagio) m_txtDesagio->setText(*calculo.desagio);
+    if (calculo.iof) m_txtIof->setText(*calculo.iof);
+    if (calculo.liquido) m_txtLiquido->setText(*calculo.liquido);
+}
+
+void frmChequesRecebidos::informaFalha(const cheques::ErroCalculo &falha)
+{
+    ui::trap(contexto(falha.rotina()), [&] { throw falha; });
+}
+
+bool frmChequesRecebidos::vencimentoReal()
+{
+    const cheques::VencimentoReal r =
+        cheques::CalculaVencimentoReal(m_txtVencimento->text(), m_txtDataBase->text(), feriado());
+    using S = cheques::VencimentoReal::Situacao;
+    if (r.situacao == S::Vazio) return true;
+    if (r.situacao != S::DataInvalida) m_txtVencimento->setText(r.vencimento);
+    if (r.situacao == S::Calculado) {
+        m_txtVencimentoReal->setText(r.vencimentoReal);
+        m_lblVencimentoReal->setText(r.legenda);
+        return true;
+    }
+    // The date check shows its own message for a text that is no date.
+    if (r.situacao == S::DataInvalida)
+        Tessar::ValidaData(m_txtVencimento->text());
+    else
+        ui::msgBox(cheques::MsgVencimentoAnterior, ui::Buttons::Ok, ui::Icon::Information, Titulo, 1, this);
+    // Taking the focus back makes another box lose it; that box is not handled meanwhile.
+    m_corrigindo = true;
+    m_txtVencimento->setFocus(Qt::OtherFocusReason);
+    m_corrigindo = false;
+    return false;
+}
+
+void frmChequesRecebidos::txtVencimento_LostFocus()
+{
+    Trata(QStringLiteral("txtVencimento_LostFocus"), [&] { vencimentoReal(); });
+}
+
+void frmChequesRecebidos::txtDMais_GotFocus()
+{
+    Trata(QStringLiteral("txtDMais_GotFocus"), [&] {
+        // After the click that brought the focus has placed the cursor.
+        QTimer::singleShot(0, m_txtDMais, [caixa = m_txtDMais] {
+            if (caixa->hasFocus()) caixa->selectAll();
+        });
+    });
+}
+
+void frmChequesRecebidos::txtDMais_LostFocus()
+{
+    Trata(QStringLiteral("txtDMais_LostFocus"), [&] {
+        if (vencimentoReal()) Calc_Desagio();
+    });
+}
+
+void frmChequesRecebidos::Calc_Desagio()
+{
+    Trata(QStringLiteral("Calc_Desagio"), [&] {
+        const cheques::Calculo r = cheques::Calc_Desagio(caixas(), Tessar::IOF, feriado());
+        escreve(r);
+        if (r.falha) informaFalha(*r.falha);
+    });
+}
+
+void frmChequesRecebidos::txtTaxa_LostFocus()
+{
+    Trata(QStringLiteral("txtTaxa_LostFocus"), [&] { Calc_Desagio(); });
+}
+
+void frmChequesRecebidos::txtDespesa_LostFocus()
+{
+    txtTaxa_LostFocus();
+}
+
+void frmChequesRecebidos::txtValorFace_LostFocus()
+{
+    Trata(QStringLiteral("txtValorFace_LostFocus"), [&] { Calc_Desagio(); });
+}
+
+void frmChequesRecebidos::txtLiquido_LostFocus()
+{
+    Trata(QStringLiteral("txtLíquido_LostFocus"), [&] {
+        const bool lume = os::existsNoCase(Tessar::PastaDados, QStringLiteral("lumeveiculos.cfg"));
+        const cheques::Calculo r = cheques::TaxaDoLiquido(caixas(), lume, Tessar::IOF, feriado());
+        if (!r.aviso.isEmpty()) {
+            ui::msgBox(r.aviso, ui::Buttons::Ok, ui::Icon::Information, Titulo, 1, this);
+            return;
+        }
+        escreve(r);
+        if (r.falha) informaFalha(*r.falha);
+    });
+}

@@ -1,0 +1,843 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "TempFolder.h"
+#include "platform/access/ControleAcesso.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/RecordsetModel.h"
+#include "platform/os/Os.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/ToggleTabs.h"
+#include "platform/widgets/Trap.h"
+#include "shell/services/Acesso.h"
+#include "shell/services/Tessar.h"
+#include "data/AtzMDB_Vardo.h"
+#include "data/AtzMdb.h"
+#include "cheques/FiltroOrigem.h"
+#include "cheques/frmChequesRecebidos.h"
+#include "cheques/frmFiltroCheques.h"
+
+namespace
+{
+
+// Rights by letter; a letter in `negadas` is refused.
+struct AcessoDeTeste : useraccess::ControleAcesso {
+    static inline QStringList negadas;
+    bool TemPermissao(const QString &, const QString &letra) override { return !negadas.contains(letra); }
+};
+
+const QDate Hoje(2024, 3, 5);
+
+// What the error reporter was handed, and its answer.
+QStringList contextos;
+int respostaDoRelator = 0;
+
+// A data folder with the real schema (upgraded once from an empty file, then copied), the report
+// files of the program and a few clients and cheques:
+//   code cheque  client           status  base        real due    value
+//   1    000301  00000001 ANA      AB      today       01/04/2024  100,00  (net 95,50)
+//   2    120002  00000002 BRUNO    AB      today       20/03/2024  1.250,50 (net 1.200,00)
+//   3    000103  00000001 ANA      LI      01/02/2024  15/02/2024  80,00
+//   4    000104  00000009 (none)   AB      20/02/2024  11/03/2024  1.000,00 (no client: not listed)
+//   5    120005  00000002 BRUNO    PR      20/01/2024  01/02/2024  10,25   drawer "SILVA* JUNIOR"
+//   6    000106  00000003 CARLOS   RE      10/01/2024  25/01/2024  300,00
+//   7    000107  00000003 CARLOS   RA      11/01/2024  26/01/2024  45,10
+//   8    000050  00000001 ANA      AB      25/02/2024  18/03/2024  500,00
+class Dados : public TempFolder
+{
+  public:
+    explicit Dados(const QString &modelo)
+    {
+        Tessar::PastaDados = path();
+        QFile::copy(modelo, file(QStringLiteral("dados.mdb")));
+        const QDir relatorios(sourceDir() + QStringLiteral("/reports"));
+        for (const QString &nome : relatorios.entryList({QStringLiteral("che00*.rpt")}, QDir::Files))
+            QFile::copy(relatorios.filePath(nome), file(nome));
+        banco = db::Database::open(file(QStringLiteral("dados.mdb")));
+        const QString cliente = QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (?, ?)");
+        banco.execute(cliente, {"00000001", "ANA PEREIRA"});
+        banco.execute(cliente, {"00000002", "BRUNO D'ÁVILA"});
+        banco.execute(cliente, {"00000003", "CARLOS ÉBANO"});
+        cheque(1, "00000001", "JOÃO DA SILVA", "000301", Hoje, QDate(2024, 4, 1), 100.0, 95.5, "AB");
+        cheque(2, "00000002", "D'ÁVILA COMÉRCIO", "120002", Hoje, QDate(2024, 3, 20), 1250.5, 1200.0, "AB");
+        cheque(3, "00000001", "MARIA SILVA", "000103", QDate(2024, 2, 1), QDate(2024, 2, 15), 80.0, 78.0,
+               "LI");
+        cheque(4, "00000009", "ÁLVARO STAR", "000104", QDate(2024, 2, 20), QDate(2024, 3, 11), 1000.0, 960.0,
+               "AB");
+        cheque(5, "00000002", "SILVA* JUNIOR", "120005", QDate(2024, 1, 20), QDate(2024, 2, 1), 10.25, 10.0,
+               "PR");
+        cheque(6, "00000003", "PEDRO O'NEIL", "000106", QDate(2024, 1, 10), QDate(2024, 1, 25), 300.0, 290.0,
+               "RE");
+        cheque(7, "00000003", "LUCIA SILVAS", "000107", QDate(2024, 1, 11), QDate(2024, 1, 26), 45.1, 44.0,
+               "RA");
+        cheque(8, "00000001", "ZECA", "000050", QDate(2024, 2, 25), QDate(2024, 3, 18), 500.0, 480.0, "AB");
+        banco.execute(QStringLiteral("INSERT INTO CONFIG (CPMF, LIMITE, CMC7) VALUES (0.38, 2000, False)"));
+    }
+    ~Dados() { banco.close(); }
+
+    void cheque(int codigo, const char *responsavel, const char *sacado, const char *numero, QDate base,
+                QDate vencReal, double valor, double liquido, const char *status)
+    {
+        banco.execute(
+            QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, CPF, SACADO, BANCO, "
+                           "AGENCIA, CONTA, CHEQUE, DTBASE, VENCIMENTO, VENC_REAL, VALOR, LIQUIDO, "
+                           "STATUS) VALUES (?, ?, '111.444.777-35', ?, '001', '1234', '5678', ?, ?, ?, "
+                           "?, ?, ?, ?)"),
+            {codigo, responsavel, QString::fromUtf8(sacado), numero, base, vencReal, vencReal, valor, liquido,
+             status});
+    }
+
+    db::Database banco;
+};
+
+// The cheque codes the grid shows, top to bottom (the last column).
+QStringList codigos(const frmChequesRecebidos &w)
+{
+    QStringList r;
+    const db::RecordsetModel *m = w.modeloCheques();
+    for (int i = 0; i < m->rowCount(); ++i)
+        r << m->data(m->index(i, 15)).toString();
+    return r;
+}
+
+// The cheque number of the grid's current row.
+QString chequeAtual(const frmChequesRecebidos &w)
+{
+    const QModelIndex i = w.dgrCheques()->currentIndex();
+    return i.isValid() ? w.modeloCheques()->data(w.modeloCheques()->index(i.row(), 7)).toString() : QString();
+}
+
+QRadioButton *opcao(const frmChequesRecebidos &w, const QString &nome)
+{
+    return w.findChild<QRadioButton *>(nome);
+}
+
+// A click on an option's indicator (a wide option does not take a click beyond its caption).
+void clicaOpcao(QRadioButton *o)
+{
+    QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
+}
+void clicaOpcao(const frmChequesRecebidos &w, const QString &nome)
+{
+    clicaOpcao(opcao(w, nome));
+}
+
+ui::ToggleButton *aba(const frmChequesRecebidos &w, const QString &nome)
+{
+    return w.findChild<ui::ToggleButton *>(nome);
+}
+
+// The six-digit cheque numbers of a report's text, in the order printed.
+QStringList chequesImpressos(const QString &texto)
+{
+    QStringList r;
+    static const QRegularExpression numero(QStringLiteral("(?<![\\d.,/-])\\d{6}(?![\\d.,/-])"));
+    for (auto it = numero.globalMatch(texto); it.hasNext();)
+        r << it.next().captured();
+    return r;
+}
+
+QString pdfParaTexto(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Entry mode as "&Novo" leaves it: the grid's frame hidden, the captions of entry mode.
+void modoEntrada(frmChequesRecebidos &w)
+{
+    w.cmdNovo()->setText(QStringLiteral("&Gravar"));
+    w.cmdFechar()->setText(QStringLiteral("&Cancelar"));
+    w.frGridCheque()->hide();
+}
+
+void mostra(frmChequesRecebidos &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+} // namespace
+
+class TstFrmChequesRecebidos : public QObject
+{
+    Q_OBJECT
+
+    TempFolder m_modelo; // one upgraded "dados.mdb", copied for each case
+    std::unique_ptr<Dados> m_dados;
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void abasEOrdem_data();
+    void abasEOrdem();
+    void abaPressionadaContinuaPressionada();
+    void filtroAoAbrir_data();
+    void filtroAoAbrir();
+    void botaoFiltrar();
+    void configuracaoVazia();
+    void localizar();
+    void totaisDoDia();
+    void fecharEmEdicao();
+    void enterComoTabEDuploClique();
+    void calculos();
+    void errosRelatadosSemEncerrar_data();
+    void errosRelatadosSemEncerrar();
+    void relatorios_data();
+    void relatorios();
+    void relatorioSemDireitoOuSemArquivo();
+    void capturaTEMP();
+};
+
+void TstFrmChequesRecebidos::initTestCase()
+{
+    os::installTestEndProgram();
+    AtzMdb::MostraProgresso = false;
+    Tessar::PastaDados = m_modelo.path();
+    m_modelo.touch(QStringLiteral("dados.mdb"));
+    AtzMDB_Vardo::AtualizaEstrutura();
+    Tessar::PastaDados.clear();
+    ui::setErrorReporter([](const QString &contexto, const std::exception &erro) {
+        qInfo("relatado: %s: %s", qPrintable(contexto), erro.what());
+        contextos << contexto;
+        return respostaDoRelator;
+    });
+}
+
+void TstFrmChequesRecebidos::init()
+{
+    os::setClock([] { return QDateTime(Hoje, QTime(10, 0)); });
+    Tessar::LimpaFiltro();
+    Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Nenhuma;
+    Tessar::IOF = db::Currency();
+    Tessar::DMais = 0;
+    AcessoDeTeste::negadas.clear();
+    Tessar::DefineObjAcesso(std::make_unique<AcessoDeTeste>());
+    contextos.clear();
+    respostaDoRelator = 0;
+    ui::queueAnswers({});
+    ui::clearShownMessages();
+    m_dados = std::make_unique<Dados>(m_modelo.file(QStringLiteral("dados.mdb")));
+}
+
+void TstFrmChequesRecebidos::cleanup()
+{
+    report::ReportControl::setPreviewHandler({});
+    ui::stopAnswering();
+    m_dados.reset();
+    Tessar::PastaDados.clear();
+    Tessar::DefineObjAcesso(nullptr);
+    os::setClock({});
+}
+
+void TstFrmChequesRecebidos::abasEOrdem_data()
+{
+    QTest::addColumn<QString>("aba");
+    QTest::addColumn<QString>("ordem");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("esperados");
+    QTest::addColumn<QString>("total");
+    // The total reads the cheques alone: cheque 4, whose client is missing, counts but is not listed.
+    QTest::newRow("abertos por entrada") << "cmdAberto"
+                                         << "optCli"
+                                         << "AB" << QStringList{"1", "2", "8"} << "R$ 2.850,50";
+    QTest::newRow("abertos por vencimento") << "cmdAberto"
+                                            << "optVen"
+                                            << "AB" << QStringList{"8", "2", "1"} << "R$ 2.850,50";
+    QTest::newRow("abertos por cheque") << "cmdAberto"
+                                        << "optChe"
+                                        << "AB" << QStringList{"8", "1", "2"} << "R$ 2.850,50";
+    QTest::newRow("abertos por valor") << "cmdAberto"
+                                       << "optValor"
+                                       << "AB" << QStringList{"1", "8", "2"} << "R$ 2.850,50";
+    QTest::newRow("liquidados") << "cmdLiquidados"
+                                << "optCli"
+                                << "LI" << QStringList{"3"} << "R$ 80,00";
+    QTest::newRow("prorrogados") << "cmdProrrogados"
+                                 << "optCli"
+                                 << "PR" << QStringList{"5"} << "R$ 10,25";
+    QTest::newRow("retornados") << "cmdRetornos"
+                                << "optCli"
+                                << "RE" << QStringList{"6"} << "R$ 300,00";
+    QTest::newRow("arquivados") << "cmdArquivado"
+                                << "optCli"
+                                << "RA" << QStringList{"7"} << "R$ 45,10";
+    QTest::newRow("todos por valor") << "cmdTodos"
+                                     << "optValor"
+                                     << "\\\\" << QStringList{"5", "7", "3", "1", "6", "8", "2"}
+                                     << "R$ 3.285,85";
+}
+
+void TstFrmChequesRecebidos::abasEOrdem()
+{
+    QFETCH(QString, aba);
+    QFETCH(QString, ordem);
+    QFETCH(QString, status);
+    QFETCH(QStringList, esperados);
+    QFETCH(QString, total);
+
+    frmChequesRecebidos w;
+    mostra(w);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Arquivo de Cheques"));
+    QVERIFY(w.cmdAberto()->isPressed());
+    QCOMPARE(w.statusAba(), QStringLiteral("AB"));
+    QVERIFY(opcao(w, "optCli")->isChecked());
+    QVERIFY(!w.cmdDuplicar()->isEnabled());
+
+    QTest::mouseClick(::aba(w, aba), Qt::LeftButton);
+    clicaOpcao(w, ordem);
+    QCOMPARE(w.statusAba(), status);
+    QCOMPARE(w.abas()->tab(w.abas()->index())->objectName(), aba);
+    QCOMPARE(codigos(w), esperados);
+    QCOMPARE(w.lblTotal()->text(), total);
+    QCOMPARE(w.lblFiltro()->text(), QStringLiteral("Filtro: ")); // in force, no criterion set
+    // The grid's captions and money columns.
+    const db::RecordsetModel *m = w.modeloCheques();
+    QCOMPARE(m->headerData(11, Qt::Horizontal).toString(), QStringLiteral("Valor"));
+    QCOMPARE(m->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Líquido"));
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Responsável"));
+    QVERIFY(m->data(m->index(0, 11), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    QVERIFY(!(m->flags(m->index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(contextos.isEmpty());
+}
+
+void TstFrmChequesRecebidos::abaPressionadaContinuaPressionada()
+{
+    frmChequesRecebidos w;
+    mostra(w);
+    for (const char *nome : {"cmdTodos", "cmdTodos", "cmdAberto", "cmdAberto"}) {
+        QTest::mouseClick(aba(w, nome), Qt::LeftButton);
+        QVERIFY(aba(w, nome)->isPressed());
+        int pressionadas = 0;
+        for (int i = 0; i < w.abas()->count(); ++i)
+            pressionadas += w.abas()->tab(i)->isPressed();
+        QCOMPARE(pressionadas, 1);
+    }
+    QCOMPARE(codigos(w), (QStringList{"1", "2", "8"}));
+    // Another Part shows a status by pressing its tab and running its handler.
+    w.cmdRetornos()->setPressed(true);
+    w.cmdRetornos_Click();
+    QCOMPARE(codigos(w), QStringList{"6"});
+    QVERIFY(!w.cmdAberto()->isPressed());
+}
+
+void TstFrmChequesRecebidos::filtroAoAbrir_data()
+{
+    QTest::addColumn<QVariant>("limpar");
+    QTest::addColumn<bool>("doFluxo");
+    QTest::addColumn<QStringList>("esperados");
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("limpar nulo aplica")
+        << QVariant() << false << QStringList{"2"} << "Filtro: Sacado: D'ÁVILA"
+        << "R$ 1.250,50";
+    QTest::newRow("limpar falso aplica")
+        << QVariant(false) << false << QStringList{"2"} << "Filtro: Sacado: D'ÁVILA"
+        << "R$ 1.250,50";
+    QTest::newRow("limpar verdadeiro desliga") << QVariant(true) << false << QStringList{"1", "2", "8"} << " "
+                                               << "R$ 2.850,50";
+    // What the movement filter confirmed is no cheque criterion.
+    QTest::newRow("filtro de movimento não vale") << QVariant() << true << QStringList{"1", "2", "8"} << " "
+                                                  << "R$ 2.850,50";
+}
+
+void TstFrmChequesRecebidos::filtroAoAbrir()
+{
+    QFETCH(QVariant, limpar);
+    QFETCH(bool, doFluxo);
+    QFETCH(QStringList, esperados);
+    QFETCH(QString, legenda);
+    QFETCH(QString, total);
+    m_dados->banco.execute(QStringLiteral("UPDATE CONFIG SET LIMPARFILTROCHEQUES = ?"), {limpar});
+    Tessar::Filtro.Texto2 = QStringLiteral("D'ÁVILA");
+    Tessar::OrigemDoFiltro = doFluxo ? Tessar::OrigemFiltro::Fluxos : Tessar::OrigemFiltro::Cheques;
+
+    frmChequesRecebidos w;
+    QCOMPARE(codigos(w), esperados);
+    QCOMPARE(w.lblFiltro()->text(), legenda);
+    QCOMPARE(w.lblTotal()->text(), total);
+    QVERIFY(contextos.isEmpty());
+}
+
+void TstFrmChequesRecebidos::botaoFiltrar()
+{
+    frmChequesRecebidos w;
+    mostra(w);
+    QTest::mouseClick(aba(w, "cmdTodos"), Qt::LeftButton);
+
+    // Confirmed: a drawer text with the LIKE wildcard is matched as itself.
+    QTimer::singleShot(0, [] {
+        auto *f = qobject_cast<frmFiltroCheques *>(QApplication::activeModalWidget());
+        QVERIFY(f);
+        f->txtSacado()->setText(QStringLiteral("silva*"));
+        f->cmdOk()->click();
+    });
+    w.cmdOpcoes()->click();
+    QCOMPARE(codigos(w), QStringList{"5"});
+    QCOMPARE(w.lblFiltro()->text(), QStringLiteral("Filtro: Sacado: SILVA*"));
+    QCOMPARE(w.lblTotal()->text(), QStringLiteral("R$ 10,25"));
+    QCOMPARE(w.formulaRelatorio(), QStringLiteral("{Cheques_Recebidos.Sacado} LIKE '*SILVA[*]*'"));
+
+    // Cancelled: the dialog reset the record, so the filter goes off.
+    QTimer::singleShot(0, [] {
+        auto *f = qobject_cast<frmFiltroCheques *>(QApplication::activeModalWidget());
+        QVERIFY(f);
+        f->cmdCancelar()->click();
+    });
+    w.cmdOpcoes()->click();
+    QCOMPARE(codigos(w).size(), 7);
+    QCOMPARE(w.lblFiltro()->text(), QStringLiteral(" "));
+    QVERIFY(w.formulaRelatorio().isEmpty());
+    QVERIFY(contextos.isEmpty());
+}
+
+void TstFrmChequesRecebidos::configuracaoVazia()
+{
+    m_dados->banco.execute(QStringLiteral("DELETE FROM CONFIG"));
+    Tessar::IOF = db::Currency::fromRaw(41);
+    Tessar::DMais = 2;
+    {
+        frmChequesRecebidos w;
+        QCOMPARE(m_dados->banco.scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG")).toInt(), 1);
+        QCOMPARE(Tessar::IOF, db::Currency::fromRaw(41)); // Null values keep the settings in memory
+        QCOMPARE(Tessar::DMais, std::int16_t(2));
+        QVERIFY(Tessar::Filtro.Ativo);
+    }
+    m_dados->banco.execute(QStringLiteral("UPDATE CONFIG SET IOF = 0.0082, DMAIS = 3"));
+    frmChequesRecebidos w;
+    QCOMPARE(m_dados->banco.scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG")).toInt(), 1);
+    QCOMPARE(Tessar::IOF, db::Currency::fromRaw(82));
+    QCOMPARE(Tessar::DMais, std::int16_t(3));
+    QVERIFY(contextos.isEmpty());
+}
+
+void TstFrmChequesRecebidos::localizar()
+{
+    frmChequesRecebidos w;
+    mostra(w);
+    QTest::mouseClick(aba(w, "cmdTodos"), Qt::LeftButton); // order of entry: 1 2 3 5 6 7 8
+    QCOMPARE(chequeAtual(w), QStringLiteral("000301"));
+    QTest::keyClicks(w.txtLoc(), QStringLiteral("12"));
+    QCOMPARE(chequeAtual(w), QStringLiteral("120002"));
+    QTest::keyClicks(w.txtLoc(), QStringLiteral("0005"));
+    QCOMPARE(chequeAtual(w), QStringLiteral("120005"));
+    // Quote and pattern characters are taken literally: no error, no unintended match.
+    for (const QString &texto : {QStringLiteral("1'"), QStringLiteral("*"), QStringLiteral("0001?")}) {
+        w.txtLoc()->setText(texto);
+        QCOMPARE(chequeAtual(w), QStringLiteral("120005"));
+    }
+    w.txtLoc()->clear();
+    QCOMPARE(chequeAtual(w), QStringLiteral("000301"));
+    QVERIFY(contextos.isEmpty());
+}
+
+void TstFrmChequesRecebidos::totaisDoDia()
+{
+    frmChequesRecebidos w;
+    mostra(w);
+    // Every cheque based today, whatever its status and whatever the list shows.
+    QTest::mouseClick(aba(w, "cmdLiquidados"), Qt::LeftButton);
+    QCOMPARE(w.txtHojeLan()->text(), QStringLiteral("1.350,50"));
+    QCOMPARE(w.txtHojeLiq()->text(), QStringLiteral("1.295,50"));
+
+    // An empty list leaves the boxes as they were.
+    Tessar::Filtro.Texto1 = QStringLiteral("99999999");
+    w.AtivaFiltro();
+    QVERIFY(codigos(w).isEmpty());
+    QCOMPARE(w.lblTotal()->text(), QStringLiteral("R$ 0,00"));
+    QCOMPARE(w.txtHojeLan()->text(), QStringLiteral("1.350,50"));
+
+    // A day with no cheque entered: both boxes empty.
+    Tessar::Filtro.Texto1.clear();
+    os::setClock([] { return QDateTime(QDate(2024, 3, 6), QTime(9, 0)); });
+    w.AtivaFiltro();
+    QVERIFY(w.txtHojeLan()->text().isEmpty());
+    QVERIFY(w.txtHojeLiq()->text().isEmpty());
+    QVERIFY(contextos.isEmpty());
+}
+
+void TstFrmChequesRecebidos::fecharEmEdicao()
+{
+    frmChequesRecebidos w;
+    mostra(w);
+    modoEntrada(w);
+    QVERIFY(w.frEditCheque()->isVisible());
+    QVERIFY(!w.frGridCheque()->isVisible());
+    w.txtNomeSacado()->setText(QStringLiteral("FULANO"));
+
+    ui::queueAnswers({ui::Answer::No});
+    QTest::mouseClick(w.cmdFechar(), Qt::LeftButton);
+    QVERIFY(w.isVisible());
+    QCOMPARE(ui::shownMessages().size(), 1);
+    QCOMPARE(ui::shownMessages().at(0).text,
+             QStringLiteral("Deseja realmente cancelar a alteração neste registro?"));
+    QCOMPARE(ui::shownMessages().at(0).title, QStringLiteral("Arquivo de Cheques"));
+    QCOMPARE(ui::shownMessages().at(0).icon, ui::Icon::Question);
+    QVERIFY(w.frEditCheque()->isVisible());
+    QCOMPARE(w.txtNomeSacado()->text(), QStringLiteral("FULANO"));
+
+    // The close box asks the same; Yes goes back to the list with the window open.
+    ui::queueAnswers({ui::Answer::Yes});
+    w.close();
+    QVERIFY(w.isVisible());
+    QVERIFY(w.frGridCheque()->isVisible());
+    QVERIFY(!w.frEditCheque()->isVisible());
+    QCOMPARE(w.cmdFechar()->text(), QStringLiteral("&Fechar"));
+    QCOMPARE(w.cmdNovo()->text(), QStringLiteral("&Novo"));
+    QVERIFY(!w.cmdDuplicar()->isEnabled());
+    QCOMPARE(chequeAtual(w), QStringLiteral("000301"));
+
+    // In list mode: closed with no question; Esc never closes it.
+    ui::clearShownMessages();
+    QTest::keyClick(w.dgrCheques(), Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QTest::mouseClick(w.cmdFechar(), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(ui::shownMessages().isEmpty());
+    QVERIFY(contextos.isEmpty());
+}
+
+void TstFrmChequesRecebidos::enterComoTabEDuploClique()
+{
+    m_dados->banco.execute(QStringLiteral("UPDATE CHEQUES_RECEBIDOS SET BANCO = '237' WHERE CODIGO = 3"));
+    m_dados->banco.execute(QStringLiteral("UPDATE CHEQUES_RECEBIDOS SET BANCO = NULL WHERE CODIGO = 5"));
+    frmChequesRecebidos w;
+    mostra(w);
+    int alteracoes = 0;
+    connect(w.cmdAlterar(), &QPushButton::clicked, &w, [&] { ++alteracoes; });
+    const QRect linha = w.dgrCheques()->visualRect(w.modeloCheques()->index(1, 1));
+    QTest::mouseClick(w.dgrCheques()->viewport(), Qt::LeftButton, {}, linha.center());
+    QTest::mouseDClick(w.dgrCheques()->viewport(), Qt::LeftButton, {}, linha.center());
+    QCOMPARE(alteracoes, 1);
+    QCOMPARE(chequeAtual(w), QStringLiteral("120002"));
+
+    modoEntrada(w);
+    // The combos offer the distinct stored values, in order, from the moment the entry face shows.
+    QCOMPARE(w.cboBanco()->count(), 2);
+    QCOMPARE(w.cboBanco()->itemText(0), QStringLiteral("001"));
+    QCOMPARE(w.cboBanco()->itemText(1), QStringLiteral("237"));
+    QCOMPARE(w.cboConta()->count(), 1);
+    QVERIFY(w.cboBanco()->currentText().isEmpty());
+    w.txtCliente()->setFocus();
+    QTest::keyClick(w.txtCliente(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.optCPF()));
+    w.txtNomeSacado()->setFocus();
+    QTest::keyClick(w.txtNomeSacado(), Qt::Key_Enter);
+    QVERIFY(w.cboBanco()->hasFocus());
+    // The CPF/CNPJ options change the mask and the length, and put the focus in the box.
+    clicaOpcao(w.optCNPJ());
+    QCOMPARE(w.txtCPF()->mask(), QStringLiteral("##.###.###/####-##"));
+    QVERIFY(w.txtCPF()->hasFocus());
+    clicaOpcao(w.optCPF());
+    QCOMPARE(w.txtCPF()->mask(), QStringLiteral("###.###.###-##"));
+    QVERIFY(contextos.isEmpty());
+}
+
+void TstFrmChequesRecebidos::calculos()
+{
+    m_dados->banco.execute(QStringLiteral("UPDATE CONFIG SET IOF = 0.0041"));
+    frmChequesRecebidos w;
+    mostra(w);
+    modoEntrada(w);
+
+    w.txtDataBase()->setFocus();
+    QTest::keyClicks(w.txtDataBase(), QStringLiteral("02032020"));
+    w.txtVencimento()->setFocus();
+    QTest::keyClicks(w.txtVencimento(), QStringLiteral("01042020"));
+    w.txtDMais()->setFocus(); // the due date loses the focus
+    QCOMPARE(w.txtVencimentoReal()->text(), QStringLiteral("01/04/2020"));
+    QCOMPARE(w.lblVencimentoReal()->text(), QStringLiteral("Vencimento Real: 01/04/2020"));
+    w.txtDMais()->setText(QStringLiteral("2"));
+    w.txtValorFace()->setFocus();
+    w.txtValorFace()->setText(QStringLiteral("1.000,00"));
+    w.txtTaxa()->setFocus();
+    w.txtTaxa()->setText(QStringLiteral("3,00"));
+    w.txtDespesa()->setFocus(); // the rate loses the focus
+    QCOMPARE(w.txtDesagio()->text(), QStringLiteral("32,00"));
+    QCOMPARE(w.txtIof()->text(), QStringLiteral("1,27"));
+    QCOMPARE(w.txtLiquido()->text(), QStringLiteral("966,73"));
+    QCOMPARE(w.txtPrazo()->text(), QStringLiteral("30 dias de prazo + 2 dias de compensação"));
+
+    // A typed net value works the rate back over the period without D+.
+    w.txtLiquido()->setFocus();
+    w.txtLiquido()->setText(QStringLiteral("966,73"));
+    w.txtObservacoes()->setFocus();
+    QCOMPARE(w.txtDMais()->text(), QStringLiteral("0"));
+    QCOMPARE(w.txtTaxa()->text(), QStringLiteral("3,2"));
+    QCOMPARE(w.txtIof()->text(), QStringLiteral("1,19"));
+    QCOMPARE(w.txtLiquido()->text(), QStringLiteral("966,73"));
+
+    // A due date before the base date: the message, and the focus back on the due date.
+    w.txtVencimento()->setFocus();
+    w.txtVencimento()->setText(QStringLiteral("01/01/2020"));
+    w.txtDMais()->setFocus();
+    QCOMPARE(ui::shownMessages().size(), 1);
+    QCOMPARE(ui::shownMessages().at(0).text, QStringLiteral("O vencimento deve ser posterior à data base !"));
+    QVERIFY(w.txtVencimento()->hasFocus());
+    QCOMPARE(w.txtVencimentoReal()->text(), QStringLiteral("01/04/2020"));
+
+    // A face value that does not convert is reported under the recalculation, the boxes untouched.
+    QVERIFY(contextos.isEmpty());
+    w.txtVencimento()->setText(QStringLiteral("01/04/2020"));
+    w.txtValorFace()->setFocus();
+    w.txtValorFace()->setText(QStringLiteral("1,2,3"));
+    w.txtTaxa()->setFocus();
+    QCOMPARE(contextos, QStringList{"frmChequesRecebidos - Calc_Desagio"});
+    QCOMPARE(w.txtDesagio()->text(), QStringLiteral("32,00"));
+}
+
+void TstFrmChequesRecebidos::errosRelatadosSemEncerrar_data()
+{
+    QTest::addColumn<QString>("rotina");
+    QTest::addColumn<QString>("contexto");
+    QTest::newRow("ativação") << "Form_Activate"
+                              << "frmChequesRecebidos - Form_Activate";
+    QTest::newRow("totais do dia") << "dtCheque_Reposition"
+                                   << "frmChequesRecebidos - dtCheque_Reposition";
+    // The failure is reported once, under the auxiliary query, and the tab's build stops there.
+    QTest::newRow("consulta auxiliar") << "cmdAberto_Click"
+                                       << "frmChequesRecebidos - AuxiliarSQL";
+}
+
+void TstFrmChequesRecebidos::errosRelatadosSemEncerrar()
+{
+    QFETCH(QString, rotina);
+    QFETCH(QString, contexto);
+    frmChequesRecebidos w;
+    mostra(w);
+    const QString totalAntes = w.lblTotal()->text();
+    m_dados->banco.execute(QStringLiteral("DROP TABLE CHEQUES_RECEBIDOS"));
+    auto roda = [&] {
+        if (rotina == "Form_Activate")
+            w.Form_Activate();
+        else if (rotina == "dtCheque_Reposition")
+            w.dtCheque_Reposition();
+        else
+            w.cmdAberto_Click();
+    };
+
+    roda();
+    QCOMPARE(contextos, QStringList{contexto});
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.lblTotal()->text(), totalAntes);
+
+    // Only the reporter's -1 ends the program.
+    respostaDoRelator = -1;
+    bool encerrou = false;
+    try {
+        roda();
+    } catch (const os::ProgramEnded &) {
+        encerrou = true;
+    }
+    QVERIFY(encerrou);
+}
+
+void TstFrmChequesRecebidos::relatorios_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("aba");
+    QTest::addColumn<QString>("ordem");
+    QTest::addColumn<QString>("sacado");
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QStringList>("ordenacao");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QStringList>("impressos");
+    QTest::addColumn<QString>("trecho");
+
+    QTest::newRow("listagem dos abertos por valor")
+        << "cmdLista"
+        << "cmdAberto"
+        << "optValor"
+        << ""
+        << "che002.rpt" << QStringList{"+{CHEQUES_RECEBIDOS.VALOR}"} << "{Cheques_Recebidos.Status}='AB'"
+        << QStringList{"000301", "000050", "120002"} << "1.850,50";
+    QTest::newRow("listagem por clientes ordena pelo nome")
+        << "cmdLista"
+        << "cmdTodos"
+        << "optCli"
+        << ""
+        << "che002.rpt" << QStringList{"+{CLIENTES.NOME}"} << ""
+        << QStringList{"000301", "000103", "000050", "120002", "120005", "000106", "000107"} << "2.285,85";
+    QTest::newRow("somatória dos liquidados")
+        << "cmdSoma"
+        << "cmdLiquidados"
+        << "optVen"
+        << ""
+        << "che005.rpt" << QStringList{"+{CHEQUES_RECEBIDOS.VENC_REAL}"} << "{Cheques_Recebidos.Status}='LI'"
+        << QStringList{"000103"} << "Somatória de Cheques Liqüidados";
+    QTest::newRow("somatória por valor ordena pelo cheque")
+        << "cmdSoma"
+        << "cmdAberto"
+        << "optValor"
+        << ""
+        << "che004.rpt" << QStringList{"+{CHEQUES_RECEBIDOS.CHEQUE}"} << "{Cheques_Recebidos.Status}='AB'"
+        << QStringList{"000050", "000301", "120002"} << "1.850,50";
+    QTest::newRow("por clientes, sem ordenação própria")
+        << "cmdClientes"
+        << "cmdTodos"
+        << "optCli"
+        << ""
+        << "che006.rpt" << QStringList{} << ""
+        << QStringList{"000301", "000103", "000050", "120002", "120005", "000106", "000107"}
+        << "Cliente 00000002 - BRUNO D'ÁVILA";
+    QTest::newRow("filtro com asterisco")
+        << "cmdLista"
+        << "cmdTodos"
+        << "optCli"
+        << "SILVA*"
+        << "che002.rpt" << QStringList{"+{CLIENTES.NOME}"} << "{Cheques_Recebidos.Sacado} LIKE '*SILVA[*]*'"
+        << QStringList{"120005"} << "10,25";
+    QTest::newRow("filtro com apóstrofo")
+        << "cmdSoma"
+        << "cmdAberto"
+        << "optVen"
+        << "D'ÁVILA"
+        << "che004.rpt" << QStringList{"+{CHEQUES_RECEBIDOS.VENC_REAL}"}
+        << "{Cheques_Recebidos.Sacado} LIKE '*D''ÁVILA*' AND {Cheques_Recebidos.Status}='AB'"
+        << QStringList{"120002"} << "1.250,50";
+}
+
+void TstFrmChequesRecebidos::relatorios()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is needed to read the reports back");
+    QFETCH(QString, comando);
+    QFETCH(QString, aba);
+    QFETCH(QString, ordem);
+    QFETCH(QString, sacado);
+    QFETCH(QString, arquivo);
+    QFETCH(QStringList, ordenacao);
+    QFETCH(QString, formula);
+    QFETCH(QStringList, impressos);
+    QFETCH(QString, trecho);
+
+    Tessar::Filtro.Texto2 = sacado;
+    Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;
+    frmChequesRecebidos w;
+    mostra(w);
+    QTest::mouseClick(::aba(w, aba), Qt::LeftButton);
+    clicaOpcao(w, ordem);
+
+    QStringList textos;
+    report::ReportControl::setPreviewHandler(
+        [&](const report::ReportControl &controle, const report::ReportDocument &documento) {
+            QCOMPARE(QFileInfo(controle.reportFileName()).fileName(), arquivo);
+            QCOMPARE(controle.sortFields(), ordenacao);
+            QCOMPARE(controle.selectionFormula(), formula);
+            QCOMPARE(controle.windowTitle(), QStringLiteral("Arquivo de Cheques"));
+            QCOMPARE(controle.windowState(), int(report::WindowMaximized));
+            const QString pdf = m_dados->file(QStringLiteral("relatorio.pdf"));
+            QVERIFY(documento.writePdf(pdf) >= 1);
+            textos << pdfParaTexto(pdf);
+        });
+    auto *botao = w.findChild<QPushButton *>(comando);
+    // Printed twice: the same rows both times.
+    for (int vez = 0; vez < 2; ++vez)
+        QTest::mouseClick(botao, Qt::LeftButton);
+    QCOMPARE(textos.size(), 2);
+    QCOMPARE(ui::shownMessages().size(), 2);
+    QCOMPARE(ui::shownMessages().at(0).icon, ui::Icon::Question);
+    QVERIFY(ui::shownMessages().at(0).text.startsWith(QStringLiteral("Deseja visualizar/imprimir a ")));
+    QCOMPARE(chequesImpressos(textos.at(0)), impressos);
+    QCOMPARE(textos.at(1), textos.at(0));
+    QVERIFY2(textos.at(0).contains(trecho), qPrintable(textos.at(0)));
+
+    // The report selects the rows of the list (cheque 4, whose client is missing, in neither).
+    QStringList naLista;
+    for (int i = 0; i < w.modeloCheques()->rowCount(); ++i)
+        naLista << w.modeloCheques()->data(w.modeloCheques()->index(i, 7)).toString();
+    QStringList impressosOrdenados = impressos;
+    naLista.sort();
+    impressosOrdenados.sort();
+    QCOMPARE(impressosOrdenados, naLista);
+    QVERIFY(contextos.isEmpty());
+}
+
+void TstFrmChequesRecebidos::relatorioSemDireitoOuSemArquivo()
+{
+    frmChequesRecebidos w;
+    mostra(w);
+    int previas = 0;
+    report::ReportControl::setPreviewHandler(
+        [&](const report::ReportControl &, const report::ReportDocument &) { ++previas; });
+
+    // Without the right "R": no question, no report.
+    AcessoDeTeste::negadas = QStringList{"R"};
+    for (QPushButton *b : {w.cmdLista(), w.cmdSoma(), w.cmdClientes()})
+        QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY(ui::shownMessages().isEmpty());
+    QCOMPARE(previas, 0);
+
+    // With it, and "No" to the question: nothing printed either.
+    AcessoDeTeste::negadas.clear();
+    ui::queueAnswers({ui::Answer::No});
+    QTest::mouseClick(w.cmdLista(), Qt::LeftButton);
+    QCOMPARE(previas, 0);
+
+    // A missing report file is reported under the command; the window stays as it was.
+    QFile::remove(m_dados->file(QStringLiteral("che002.rpt")));
+    ui::queueAnswers({ui::Answer::Yes});
+    QTest::mouseClick(w.cmdLista(), Qt::LeftButton);
+    QCOMPARE(previas, 0);
+    QCOMPARE(contextos, QStringList{"frmChequesRecebidos - cmdLista_Click"});
+    QVERIFY(w.isVisible());
+    QCOMPARE(codigos(w), (QStringList{"1", "2", "8"}));
+}
+
+void TstFrmChequesRecebidos::capturaTEMP()
+{
+    const QString pasta = qEnvironmentVariable("CAPTURA");
+    if (pasta.isEmpty()) QSKIP("no capture");
+    m_dados->banco.execute(QStringLiteral("UPDATE CONFIG SET IOF = 0.0041"));
+    for (int i = 9; i < 60; ++i)
+        m_dados->cheque(i, i % 2 ? "00000001" : "00000002", "FULANO DE TAL E CIA LTDA", qPrintable(QString::number(200000 + i)), Hoje.addDays(-i), Hoje.addDays(i), 123.45 * i, 120.0 * i, "AB");
+    frmChequesRecebidos w;
+    mostra(w);
+    w.grab().save(pasta + "/lista.png");
+    modoEntrada(w);
+    w.txtCliente()->setText("00000001");
+    w.txtNomeCliente()->setText("ANA PEREIRA - 5.000,00");
+    w.txtCPF()->setText("111.444.777-35");
+    w.txtNomeSacado()->setText("JOÃO DA SILVA");
+    w.txtDataBase()->setFocus();
+    QTest::keyClicks(w.txtDataBase(), QStringLiteral("02032020"));
+    w.txtVencimento()->setFocus();
+    QTest::keyClicks(w.txtVencimento(), QStringLiteral("01042020"));
+    w.txtDMais()->setFocus();
+    w.txtDMais()->setText(QStringLiteral("2"));
+    w.txtValorFace()->setFocus();
+    w.txtValorFace()->setText(QStringLiteral("1.000,00"));
+    w.txtTaxa()->setFocus();
+    w.txtTaxa()->setText(QStringLiteral("3,00"));
+    w.txtDespesa()->setFocus();
+    w.grab().save(pasta + "/entrada.png");
+    report::ReportControl::setPreviewHandler([&](const report::ReportControl &, const report::ReportDocument &d) { d.writePdf(pasta + "/" + QFileInfo(w.rptCheques().reportFileName()).baseName() + ".pdf"); });
+    ui::queueAnswers({});
+    w.close();
+    for (QPushButton *b : {w.cmdLista(), w.cmdSoma(), w.cmdClientes()}) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QTEST_MAIN(TstFrmChequesRecebidos)
+#include "tst_frmChequesRecebidos.moc"
