@@ -163,17 +163,13 @@ void regenerateTriggers(Connection &c, const QString &table)
             checks << qMakePair(QStringLiteral("%1 IS NULL").arg(nw),
                                 raiseText(err::NullInIndex, notNullIndex.value(fold(col))));
         if (kind == ColumnKind::Currency) {
-            // The text as the conversion below reads it must be one number: a sign only in front, one
-            // decimal point, a digit. "1-2" or "1,2,3" would otherwise be stored as 1 or 1.2.
+            // Text must be one number as the conversion below reads it: digits, a sign only in front, at
+            // most one decimal comma with grouping points only before it (or points alone). "1-2" or
+            // "1,2,3" would otherwise be stored as 1 or 1.2. Kept short: every schema change reparses it.
             const QString t = QStringLiteral("trim(%1)").arg(nw);
-            const QString number =
-                QStringLiteral("(CASE WHEN instr(%1, ',') > 0 THEN replace(replace(%1, '.', ''), ',', '.') "
-                               "WHEN length(%1) - length(replace(%1, '.', '')) > 1 THEN replace(%1, '.', '') "
-                               "ELSE %1 END)")
-                    .arg(t);
-            checks << qMakePair(QStringLiteral("typeof(%1)='text' AND (%2 GLOB '*[^0-9.+-]*' OR NOT %2 GLOB "
-                                               "'*[0-9]*' OR substr(%2, 2) GLOB '*[+-]*' OR %2 GLOB '*.*.*')")
-                                    .arg(nw, number),
+            checks << qMakePair(QStringLiteral("typeof(%1)='text' AND (%2 GLOB '*[^0-9.,+-]*' OR NOT %2 GLOB "
+                                               "'*[0-9]*' OR substr(%2, 2) GLOB '*[+-]*' OR %2 GLOB '*,*[,.]*')")
+                                    .arg(nw, t),
                                 raiseText(err::DataTypeMismatch, col));
         }
         for (const auto &[cond, r] : checks) {
