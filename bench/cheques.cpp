@@ -258,6 +258,25 @@ bool run(const bench::Options &options)
         }
     }
 
+    // "Localizar Cheque nº": a prefix typed into the search box, on the opening list.
+    {
+        Tessar::RegistroFiltro filtro;
+        const cheques::Lista l = cheques::AtivaFiltro(filtro, "AB", cheques::OrdemLista::Clientes);
+        db::Recordset list(db, l.sqlLista);
+        list.moveFirst();
+        for (const char *prefix : {"12", "99998"}) {
+            const cheques::Condicao c = cheques::CondicaoLocalizarCheque(prefix);
+            bool found = false;
+            const double ms = bench::bestMs(3, [&] {
+                list.moveFirst();
+                found = list.findFirst(c.sql, c.parametros);
+            });
+            bench::info(
+                QString("search box: first cheque beginning with %1").arg(prefix),
+                QString("%1 ms (row %2)").arg(ms, 0, 'f', 1).arg(found ? list.absolutePosition() : -1));
+        }
+    }
+
     // What the window reads once, when its entry face is first uncovered.
     double combos = bench::bestMs(1, [&] {
         for (const char *sql :

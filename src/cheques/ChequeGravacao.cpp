@@ -243,14 +243,13 @@ std::optional<QString> CodigoDaBuscaCliente(const QString &retorno)
     return codigo;
 }
 
-void PreparaBuscaSacado(bool cnpj)
+void PreparaBuscaSacado()
 {
     Tessar::LimpaCamposBusca();
     Tessar::CamposBusca[0] = {QStringLiteral("Nome"), QStringLiteral("Sacado"), QStringLiteral("50"), false,
                               false};
     // The answer is cut to this width: at the CPF's own 15 a CNPJ chosen while "&CPF" is set
     // would come back cut, so the key column is as wide as a CNPJ either way.
-    Q_UNUSED(cnpj);
     Tessar::CamposBusca[1] = {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("18"), false,
                               false};
     Tessar::NumCamposBusca = 2;

@@ -2,6 +2,7 @@
 
 #include "cheques/ChequeCalculos.h"
 #include "platform/db/Currency.h"
+#include "shell/services/Tessar.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QDate>
@@ -17,12 +18,7 @@ namespace db
 class Database;
 }
 
-namespace Tessar
-{
-// The limit of the last client whose code was looked up; read by the limit warnings. It lives
-// for the whole run, across saves and openings of the register, until the next look-up.
-inline db::Currency LimiteCliente;
-} // namespace Tessar
+
 
 // Saving, editing and deleting a cheque of the register: the look-ups and warnings of the entry
 // face, the checks of a save and the rows they write. The window moves the texts of its boxes
@@ -145,8 +141,9 @@ QStringList AvisosLimite(db::Database &banco, const QString &cpf, const QString 
 void PreparaBuscaCliente();
 // The whole client code of the search's answer; empty when nothing was chosen.
 std::optional<QString> CodigoDaBuscaCliente(const QString &retorno);
-// The quick search of a drawer (cmdBuscaSacado_Click).
-void PreparaBuscaSacado(bool cnpj);
+// The quick search of a drawer (cmdBuscaSacado_Click). Its key column is as wide as a CNPJ
+// whichever option is set, since the answer is cut to that width and sets the option itself.
+void PreparaBuscaSacado();
 struct SacadoEscolhido {
     QString cpf;
     bool cnpj = false; // the option its length calls for

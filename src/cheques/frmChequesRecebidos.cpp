@@ -27,11 +27,11 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/os/Os.h"
 #include "platform/db/Currency.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
-#include "platform/os/Os.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
@@ -41,9 +41,15 @@
 #include "platform/widgets/Twips.h"
 #include "platform/access/ControleAcesso.h"
 #include "shell/services/Acesso.h"
+#include "shell/services/Documentos.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
+#include "cheques/BuscaRapida.h"
+#include "cheques/CMC7.h"
+#include "cheques/ChequeLiquidacao.h"
 #include "cheques/FiltroOrigem.h"
+#include "cheques/frmCMC.h"
+#include "cheques/frmEscolhaConta.h"
 #include "cheques/frmFiltroCheques.h"
 
 namespace
@@ -175,8 +181,7 @@ QComboBox *comboLivre(const char *nome, int maximo, QWidget *pai)
 
 frmChequesRecebidos::frmChequesRecebidos(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(NomeJanela);
     setWindowTitle(Titulo);
@@ -552,8 +557,11 @@ void frmChequesRecebidos::montaFaceEntrada()
 
     for (QWidget *w : {static_cast<QWidget *>(m_txtVencimento), static_cast<QWidget *>(m_txtDMais),
                        static_cast<QWidget *>(m_txtTaxa), static_cast<QWidget *>(m_txtDespesa),
-                       static_cast<QWidget *>(m_txtValorFace), static_cast<QWidget *>(m_txtLiquido)})
+                       static_cast<QWidget *>(m_txtValorFace), static_cast<QWidget *>(m_txtLiquido),
+                       static_cast<QWidget *>(m_txtCliente), static_cast<QWidget *>(m_txtCPF)})
         w->installEventFilter(this);
+    connect(m_cmdBuscarCliente, &QPushButton::clicked, this, &frmChequesRecebidos::cmdBuscarCliente_Click);
+    connect(m_cmdBuscaSacado, &QPushButton::clicked, this, &frmChequesRecebidos::cmdBuscaSacado_Click);
 }
 
 void frmChequesRecebidos::montaBotoes()
@@ -575,6 +583,12 @@ void frmChequesRecebidos::montaBotoes()
                            m_cmdSoma, m_cmdClientes, m_cmdAltSituacao, m_cmdBaixarTodos, m_cmdFechar})
         b->setMinimumHeight(34);
 
+    connect(m_cmdNovo, &QPushButton::clicked, this, &frmChequesRecebidos::cmdNovo_Click);
+    connect(m_cmdAlterar, &QPushButton::clicked, this, &frmChequesRecebidos::cmdAlterar_Click);
+    connect(m_cmdDuplicar, &QPushButton::clicked, this, &frmChequesRecebidos::cmdDuplicar_Click);
+    connect(m_cmdExcluir, &QPushButton::clicked, this, &frmChequesRecebidos::cmdExcluir_Click);
+    connect(m_cmdAltSituacao, &QPushButton::clicked, this, &frmChequesRecebidos::cmdAltSituacao_Click);
+    connect(m_cmdBaixarTodos, &QPushButton::clicked, this, &frmChequesRecebidos::cmdBaixarTodos_Click);
     connect(m_cmdOpcoes, &QPushButton::clicked, this, &frmChequesRecebidos::cmdOpcoes_Click);
     connect(m_cmdLista, &QPushButton::clicked, this, &frmChequesRecebidos::cmdLista_Click);
     connect(m_cmdSoma, &QPushButton::clicked, this, &frmChequesRecebidos::cmdSoma_Click);
@@ -682,11 +696,10 @@ void frmChequesRecebidos::Form_Load()
         SQLLista = cheques::SqlBaseLista();
         m_dtCheque = std::make_unique<db::Recordset>(m_banco, SQLLista + QStringLiteral(" WHERE 1 = 0"));
         m_modelo->setRecordset(m_dtCheque.get());
-        SQLBase = QStringLiteral(
-            "Select Responsavel, CPF, Sacado, Banco, Agencia, Conta, Cheque, DtBase, Vencimento, Venc_Real, "
-            "Valor, "
-            "Status, Observacao, Codigo, DMAIS, VRDESAGIO, IOF, DESPESA, LIQUIDO, TAXA, DESCONTO, PRAZO From "
-            "Cheques_Recebidos");
+        SQLBase =
+            QStringLiteral("Select Responsavel, CPF, Sacado, Banco, Agencia, Conta, Cheque, DtBase, "
+                           "Vencimento, Venc_Real, Valor, Status, Observacao, Codigo, DMAIS, VRDESAGIO, "
+                           "IOF, DESPESA, LIQUIDO, TAXA, DESCONTO, PRAZO From Cheques_Recebidos");
 
         m_optCPF->setChecked(true);
         m_optCli->setChecked(true);
@@ -783,8 +796,23 @@ bool frmChequesRecebidos::eventFilter(QObject *watched, QEvent *event)
         }
         return QDialog::eventFilter(watched, event);
     }
+    if (watched == m_txtCliente && event->type() == QEvent::KeyPress) {
+        // The client code takes digits only (the key filter of kind "N").
+        const QString tecla = static_cast<QKeyEvent *>(event)->text();
+        if (!tecla.isEmpty() && tecla.at(0).isPrint() &&
+            Tessar::FiltraTecla(tecla.at(0).unicode(), QStringLiteral("N")) == 0)
+            return true;
+    }
     if (event->type() == QEvent::FocusIn && watched == m_txtDMais) {
         txtDMais_GotFocus();
+    } else if (event->type() == QEvent::FocusIn && watched == m_txtCPF) {
+        // An entry into the box, not the focus coming back to it when a dialog closes. The reader is
+        // offered once the focus has settled, outside the focus change.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !m_corrigindo)
+            QTimer::singleShot(0, this, [this] {
+                if (m_txtCPF->hasFocus()) txtCPF_GotFocus();
+            });
     } else if (event->type() == QEvent::FocusOut && isVisible() && !m_corrigindo) {
         // Only a move inside this window is a loss of focus: a message box or a popup taking the
         // focus for a moment is not.
@@ -804,6 +832,10 @@ bool frmChequesRecebidos::eventFilter(QObject *watched, QEvent *event)
                 txtValorFace_LostFocus();
             else if (watched == m_txtLiquido)
                 txtLiquido_LostFocus();
+            else if (watched == m_txtCliente)
+                txtCliente_LostFocus();
+            else if (watched == m_txtCPF)
+                txtCPF_LostFocus();
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -1056,20 +1088,23 @@ QString frmChequesRecebidos::formulaRelatorio() const
 void frmChequesRecebidos::imprime(const char *rotina, const QString &pergunta, const QString &arquivo,
                                   const QString &ordenacao, bool ordena)
 {
-    const bool impresso = Trata(QString::fromLatin1(rotina), [&] {
-        if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("R"))) throw ErroInformado{};
+    bool mostrado = false;
+    Trata(QString::fromLatin1(rotina), [&] {
+        if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("R"))) return;
         if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1, this) != ui::Answer::Yes)
-            throw ErroInformado{};
+            return;
         m_rptCheques.setParentWidget(this);
         m_rptCheques.setWindowState(report::WindowMaximized);
         m_rptCheques.setWindowTitle(Titulo);
+        // Read, never changed: every print of the same list selects the same rows.
         m_rptCheques.setSelectionFormula(formulaRelatorio());
         if (ordena) m_rptCheques.setSortField(0, ordenacao);
         m_rptCheques.setReportFileName(os::pathNoCase(Tessar::PastaDados, arquivo));
         m_rptCheques.setAction(report::RunToWindow);
+        mostrado = true;
     });
     // The preview window it opened has closed.
-    if (impresso) Form_Activate();
+    if (mostrado) Form_Activate();
 }
 
 void frmChequesRecebidos::cmdLista_Click()
@@ -1226,7 +1261,10 @@ void frmChequesRecebidos::txtDespesa_LostFocus()
 
 void frmChequesRecebidos::txtValorFace_LostFocus()
 {
-    Trata(QStringLiteral("txtValorFace_LostFocus"), [&] { Calc_Desagio(); });
+    Trata(QStringLiteral("txtValorFace_LostFocus"), [&] {
+        Calc_Desagio();
+        limiteDoValorFace();
+    });
 }
 
 void frmChequesRecebidos::txtLiquido_LostFocus()
@@ -1239,6 +1277,487 @@ void frmChequesRecebidos::txtLiquido_LostFocus()
             return;
         }
         escreve(r);
-        if (r.falha) informaFalha(*r.falha);
+        if (r.falha) {
+            informaFalha(*r.falha);
+            return;
+        }
+        // The net stands as typed for exactly these boxes; the save derives it again once one changes.
+        if (r.liquido) m_valoresDe = cheques::entradasValores(caixasCheque());
     });
+}
+
+// --- New cheque, edit, delete and settlement ------------------------------------------------
+
+namespace
+{
+
+QString textoOuVazio(const std::optional<QString> &v)
+{
+    return v.value_or(QString());
+}
+
+void poeTexto(QComboBox *c, const QString &texto)
+{
+    c->setCurrentIndex(-1);
+    c->setEditText(texto);
+}
+
+} // namespace
+
+QWidget *frmChequesRecebidos::caixa(cheques::Caixa qual) const
+{
+    using C = cheques::Caixa;
+    switch (qual) {
+    case C::txtCliente:
+        return m_txtCliente;
+    case C::txtCPF:
+        return m_txtCPF;
+    case C::txtNomeSacado:
+        return m_txtNomeSacado;
+    case C::cboStatus:
+        return m_cboStatus;
+    case C::txtValorFace:
+        return m_txtValorFace;
+    case C::txtVencimento:
+        return m_txtVencimento;
+    case C::txtDataBase:
+        return m_txtDataBase;
+    case C::Nenhuma:
+        break;
+    }
+    return nullptr;
+}
+
+void frmChequesRecebidos::focaliza(QWidget *caixa)
+{
+    if (!caixa) return;
+    m_corrigindo = true;
+    caixa->setFocus(Qt::OtherFocusReason);
+    m_corrigindo = false;
+}
+
+void frmChequesRecebidos::mostraMensagem(const QString &texto, ui::Icon icone)
+{
+    ui::msgBox(texto, ui::Buttons::Ok, icone, Titulo, 1, this);
+}
+
+void frmChequesRecebidos::escolheDocumento(bool cnpj)
+{
+    // The option's own handler would also move the focus into the box, which offers the reader.
+    (cnpj ? m_optCNPJ : m_optCPF)->setChecked(true);
+    m_txtCPF->setMask(cnpj ? MascaraCNPJ : MascaraCPF);
+    m_txtCPF->setMaxLength(cnpj ? 18 : 14);
+}
+
+cheques::CaixasCheque frmChequesRecebidos::caixasCheque() const
+{
+    cheques::CaixasCheque c;
+    c.cliente = m_txtCliente->text();
+    c.nomeCliente = m_txtNomeCliente->text();
+    c.cnpj = m_optCNPJ->isChecked();
+    c.cpf = m_txtCPF->text();
+    c.sacado = m_txtNomeSacado->text();
+    c.banco = m_cboBanco->currentText();
+    c.agencia = m_cboAgencia->currentText();
+    c.conta = m_cboConta->currentText();
+    c.cheque = m_txtCheque->text();
+    c.status = m_cboStatus->currentText();
+    c.dataBase = m_txtDataBase->text();
+    c.vencimento = m_txtVencimento->text();
+    c.vencimentoReal = m_txtVencimentoReal->text();
+    c.dMais = m_txtDMais->text();
+    c.valorFace = m_txtValorFace->text();
+    c.taxa = m_txtTaxa->text();
+    c.despesa = m_txtDespesa->text();
+    c.desagio = m_txtDesagio->text();
+    c.iof = m_txtIof->text();
+    c.liquido = m_txtLiquido->text();
+    c.observacoes = m_txtObservacoes->text();
+    c.valoresDe = m_valoresDe;
+    return c;
+}
+
+void frmChequesRecebidos::LimparCampos()
+{
+    Trata(QStringLiteral("LimparCampos"), [&] {
+        for (QLineEdit *c :
+             {static_cast<QLineEdit *>(m_txtCheque), m_txtCliente, static_cast<QLineEdit *>(m_txtCPF),
+              static_cast<QLineEdit *>(m_txtDataBase), m_txtNomeCliente, m_txtNomeSacado, m_txtObservacoes,
+              m_txtValorFace, static_cast<QLineEdit *>(m_txtVencimento), m_txtVencimentoReal, m_txtDesagio,
+              m_txtTaxa, m_txtLiquido, m_txtIof, m_txtDespesa})
+            c->clear();
+        for (QComboBox *c : {m_cboAgencia, m_cboBanco, m_cboConta, m_cboStatus})
+            poeTexto(c, QString());
+        m_txtPrazo->clear();
+        m_lblVencimentoReal->clear();
+        m_valoresDe.reset();
+    });
+}
+
+void frmChequesRecebidos::modoEdicao(bool novo)
+{
+    for (QPushButton *b :
+         {m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista, m_cmdAltSituacao, m_cmdBaixarTodos})
+        b->setEnabled(false);
+    m_abas->setEnabled(false);
+    m_cmdFechar->setText(QStringLiteral("&Cancelar"));
+    if (novo) {
+        m_cmdNovo->setText(QStringLiteral("&Gravar"));
+        m_cmdDuplicar->setEnabled(true);
+    } else {
+        m_cmdNovo->setEnabled(false);
+        m_cmdAlterar->setEnabled(true);
+        m_cmdAlterar->setText(QStringLiteral("&Gravar"));
+    }
+}
+
+void frmChequesRecebidos::pressionaAbaDoStatus(const QString &status)
+{
+    static const QStringList codigos{QStringLiteral("AB"), QStringLiteral("LI"), QStringLiteral("PR"),
+                                     QStringLiteral("RE"), QStringLiteral("RA")};
+    const int i = codigos.indexOf(status);
+    const int indice = i >= 0 ? i : AbaTodos;
+    m_abas->tab(indice)->setPressed(true);
+    executaAba(indice);
+}
+
+void frmChequesRecebidos::repeteAbaPressionada()
+{
+    for (int i : {AbaAbertos, AbaLiquidados, AbaProrrogados, AbaRetornos, AbaArquivado, AbaTodos})
+        if (m_abas->tab(i)->isPressed()) return executaAba(i);
+}
+
+void frmChequesRecebidos::aplicaVerificacao(const cheques::Verificacao &v)
+{
+    m_txtCliente->setText(v.caixas.cliente);
+    m_txtNomeCliente->setText(v.caixas.nomeCliente);
+    if (v.resultado != cheques::Verificacao::Resultado::Aprovada) {
+        if (!v.mensagem.isEmpty()) mostraMensagem(v.mensagem, v.icone);
+        focaliza(caixa(v.foco));
+        return;
+    }
+    // What the save derived from the boxes is what is stored: the boxes show it.
+    m_txtVencimento->setText(v.caixas.vencimento);
+    m_txtVencimentoReal->setText(v.caixas.vencimentoReal);
+    m_lblVencimentoReal->setText(v.legendaVencimentoReal);
+    m_txtDesagio->setText(v.caixas.desagio);
+    m_txtIof->setText(v.caixas.iof);
+    m_txtLiquido->setText(v.caixas.liquido);
+    if (v.prazo) m_txtPrazo->setText(*v.prazo);
+}
+
+// "&Novo" / "&Gravar"
+void frmChequesRecebidos::cmdNovo_Click()
+{
+    Trata(QStringLiteral("cmdNovo_Click"), [&] {
+        if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("C"))) return;
+        if (m_cmdNovo->text() == QStringLiteral("&Novo"))
+            abreEntrada();
+        else
+            gravaNovo();
+    });
+}
+
+void frmChequesRecebidos::abreEntrada()
+{
+    // Every write goes through the statements of the save, so the entry record set needs no re-read.
+    Tessar::LeituraCMC = Tessar::SemLeituraCMC;
+    m_frGridCheque->hide();
+    modoEdicao(true);
+    LimparCampos();
+    m_txtDataBase->setText(os::today().toString(QStringLiteral("dd/MM/yyyy")));
+    m_txtDMais->setText(QString::number(Tessar::DMais));
+    m_txtTaxa->clear();
+    m_cboStatus->setCurrentIndex(0);
+    focaliza(m_txtCliente);
+}
+
+bool frmChequesRecebidos::gravaNovo()
+{
+    const cheques::Verificacao v = cheques::VerificaCheque(m_banco, caixasCheque(), Tessar::IOF);
+    aplicaVerificacao(v);
+    if (v.resultado != cheques::Verificacao::Resultado::Aprovada) return false;
+    cheques::GravaNovoCheque(m_banco, v.linha);
+    if (!Duplicando) {
+        ModoLista();
+        // The tab's handler rebuilds the list from the file, the new cheque included.
+        pressionaAbaDoStatus(v.linha.status);
+    }
+    Duplicando = false;
+    return true;
+}
+
+void frmChequesRecebidos::cmdDuplicar_Click()
+{
+    Trata(QStringLiteral("cmdDuplicar_Click"), [&] {
+        if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("C"))) return;
+        if (m_cmdNovo->text() != QStringLiteral("&Gravar") || !m_frGridCheque->isHidden()) return;
+        Duplicando = true;
+        cmdNovo_Click();
+        if (Duplicando) {
+            // The save stopped at a check: a later "&Gravar" goes back to the list as usual.
+            Duplicando = false;
+            return;
+        }
+        m_txtCheque->clear();
+        m_txtVencimento->clear();
+        focaliza(m_txtCheque);
+    });
+}
+
+std::optional<int> frmChequesRecebidos::chequeSelecionado(bool exclusao)
+{
+    db::Recordset &l = lista();
+    if (l.recordCount() == 0) {
+        mostraMensagem(exclusao ? cheques::MsgSemChequesExclusao : cheques::MsgSemCheques,
+                       ui::Icon::Information);
+        return std::nullopt;
+    }
+    if (l.bof() || l.eof() || l.isDeleted()) {
+        mostraMensagem(cheques::MsgSelecioneCheque, ui::Icon::Information);
+        return std::nullopt;
+    }
+    return l.value(QStringLiteral("Codigo")).toInt();
+}
+
+// "&Alterar" / "&Gravar"
+void frmChequesRecebidos::cmdAlterar_Click()
+{
+    const bool soSituacao = SoSituacao;
+    SoSituacao = false; // for the one click that "&Situação" hands over
+    Trata(QStringLiteral("cmdAlterar_Click"), [&] {
+        if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("A"))) return;
+        const std::optional<int> codigo = chequeSelecionado(false);
+        if (!codigo) return;
+        if (m_cmdAlterar->text() == QStringLiteral("&Alterar"))
+            entraEdicao(soSituacao);
+        else
+            gravaEdicao();
+    });
+}
+
+void frmChequesRecebidos::cmdAltSituacao_Click()
+{
+    Trata(QStringLiteral("cmdAltSituação_Click"), [&] {
+        SoSituacao = true;
+        cmdAlterar_Click();
+        SoSituacao = false;
+    });
+}
+
+void frmChequesRecebidos::entraEdicao(bool soSituacao)
+{
+    const int codigo = lista().value(QStringLiteral("Codigo")).toInt();
+    const std::optional<cheques::CaixasCheque> c = cheques::CaixasDoCheque(m_banco, codigo);
+    if (!c) {
+        // Deleted by another copy of the program since the list was read.
+        mostraMensagem(cheques::MsgChequeNaoEncontrado, ui::Icon::Information);
+        repeteAbaPressionada();
+        return;
+    }
+    modoEdicao(false);
+    LimparCampos();
+    m_frGridCheque->hide();
+
+    m_txtCliente->setText(c->cliente);
+    txtCliente_LostFocus();
+    escolheDocumento(c->cnpj);
+    m_txtCPF->setText(c->cpf);
+    // Its warnings count this cheque too; what it proposes is replaced right below.
+    txtCPF_LostFocus();
+    m_txtCheque->setText(c->cheque);
+    poeTexto(m_cboStatus, c->status);
+    m_txtDataBase->setText(c->dataBase);
+    m_txtVencimento->setText(c->vencimento);
+    m_txtVencimentoReal->setText(c->vencimentoReal);
+    m_txtValorFace->setText(c->valorFace);
+    m_txtObservacoes->setText(c->observacoes);
+    m_txtNomeSacado->setText(c->sacado);
+    poeTexto(m_cboBanco, c->banco);
+    poeTexto(m_cboAgencia, c->agencia);
+    poeTexto(m_cboConta, c->conta);
+    m_txtDMais->setText(c->dMais);
+    m_txtTaxa->setText(c->taxa);
+    m_txtLiquido->setText(c->liquido);
+    m_txtDesagio->setText(c->desagio);
+    m_txtIof->setText(c->iof);
+    m_txtDespesa->setText(c->despesa);
+    // The stored values belong to the stored boxes, as the boxes show them.
+    m_valoresDe = cheques::entradasValores(caixasCheque());
+    m_codigoEditado = codigo;
+
+    vencimentoReal();
+
+    if (soSituacao) {
+        const QString codigoStatus = c->status.left(2);
+        for (int i = 0; i < m_cboStatus->count(); ++i)
+            if (m_cboStatus->itemText(i).left(2) == codigoStatus) {
+                m_cboStatus->setCurrentIndex(i);
+                break;
+            }
+        focaliza(m_cboStatus);
+    } else {
+        focaliza(m_txtCliente);
+    }
+}
+
+void frmChequesRecebidos::gravaEdicao()
+{
+    const cheques::Verificacao v = cheques::VerificaCheque(m_banco, caixasCheque(), Tessar::IOF);
+    aplicaVerificacao(v);
+    if (v.resultado != cheques::Verificacao::Resultado::Aprovada) return;
+
+    // The account is chosen before anything is written, so that the cheque and its credit are
+    // stored together or not at all.
+    QString conta;
+    if (v.linha.status == cheques::StatusLiquidado) {
+        frmEscolhaConta escolha(this);
+        escolha.StrDescricao = cheques::TxtEscolhaLiquidacao;
+        escolha.exec();
+        conta = escolha.Conta;
+    }
+    const bool gravado = cheques::GravaAlteracao(m_banco, m_codigoEditado, v.linha, conta);
+    if (!gravado) mostraMensagem(cheques::MsgChequeNaoEncontrado, ui::Icon::Information);
+    ModoLista();
+    if (m_dtBase) m_dtBase->requery();
+    // The tab's handler rebuilds the list after the commit.
+    pressionaAbaDoStatus(v.linha.status);
+}
+
+void frmChequesRecebidos::cmdExcluir_Click()
+{
+    Trata(QStringLiteral("cmdExcluir_Click"), [&] {
+        if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("E"))) return;
+        const std::optional<int> codigo = chequeSelecionado(true);
+        if (!codigo) return;
+        const std::optional<QVariant> numero = cheques::NumeroDoCheque(m_banco, *codigo);
+        if (!numero) {
+            mostraMensagem(cheques::MsgChequeNaoEncontrado, ui::Icon::Information);
+            repeteAbaPressionada();
+            return;
+        }
+        if (ui::msgBox(cheques::PerguntaExclusao(*numero), ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1,
+                       this) != ui::Answer::Yes)
+            return;
+        cheques::ExcluiCheque(m_banco, *codigo);
+        if (m_dtBase) m_dtBase->requery();
+        repeteAbaPressionada();
+    });
+}
+
+void frmChequesRecebidos::cmdBaixarTodos_Click()
+{
+    Trata(QStringLiteral("cmdBaixarTodos_Click"), [&] {
+        if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("A"))) return;
+        if (ui::msgBox(cheques::MsgConfirmaLiquidarTodos, ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1,
+                       this) != ui::Answer::Yes)
+            return;
+        // One reading of the list feeds both the total shown and the cheques written.
+        const cheques::LiquidacaoTodos todos =
+            cheques::PreparaLiquidarTodos(cheques::FotografaLista(lista()));
+        QString conta;
+        {
+            frmEscolhaConta escolha(this);
+            escolha.StrDescricao = cheques::TextoEscolhaLiquidarTodos(todos.total);
+            escolha.exec();
+            conta = escolha.Conta;
+        }
+        cheques::LiquidaTodos(m_banco, todos, conta);
+        if (!conta.isEmpty()) m_lblTotal->clear();
+        RelerLista();
+        AtzGrid();
+    });
+}
+
+void frmChequesRecebidos::txtCliente_LostFocus()
+{
+    Trata(QStringLiteral("txtCliente_LostFocus"), [&] {
+        const cheques::ConsultaCliente r = cheques::ConsultaCodigoCliente(m_banco, m_txtCliente->text());
+        m_txtCliente->setText(r.cliente);
+        m_txtNomeCliente->setText(r.nomeCliente);
+        if (r.limiteCliente) Tessar::LimiteCliente = *r.limiteCliente;
+    });
+}
+
+void frmChequesRecebidos::cmdBuscarCliente_Click()
+{
+    Trata(QStringLiteral("cmdBuscarCliente_Click"), [&] {
+        cheques::PreparaBuscaCliente();
+        if (const auto &abre = cheques::AbreBusca()) abre(this);
+        const std::optional<QString> codigo = cheques::CodigoDaBuscaCliente(Tessar::RetornoBusca);
+        if (!codigo) return;
+        m_txtCliente->setText(*codigo);
+        txtCliente_LostFocus();
+    });
+}
+
+void frmChequesRecebidos::cmdBuscaSacado_Click()
+{
+    Trata(QStringLiteral("cmdBuscaSacado_Click"), [&] {
+        cheques::PreparaBuscaSacado();
+        if (const auto &abre = cheques::AbreBusca()) abre(this);
+        const std::optional<cheques::SacadoEscolhido> s = cheques::CpfDaBuscaSacado(Tessar::RetornoBusca);
+        if (!s) return;
+        escolheDocumento(s->cnpj);
+        m_txtCPF->setText(s->cpf);
+        txtCPF_LostFocus();
+    });
+}
+
+void frmChequesRecebidos::txtCPF_LostFocus()
+{
+    Trata(QStringLiteral("txtCPF_LostFocus"), [&] {
+        const cheques::ConsultaDocumento r =
+            cheques::ConsultaCPF(m_banco, m_txtCPF->text(), m_cboBanco->currentText(),
+                                 m_cboAgencia->currentText(), m_cboConta->currentText());
+        for (const QString &aviso : r.avisos)
+            mostraMensagem(aviso, ui::Icon::Critical);
+        if (!r.encontrado) return;
+        if (r.sacado) m_txtNomeSacado->setText(*r.sacado);
+        if (r.banco || r.agencia || r.conta) {
+            poeTexto(m_cboBanco, textoOuVazio(r.banco));
+            poeTexto(m_cboAgencia, textoOuVazio(r.agencia));
+            poeTexto(m_cboConta, textoOuVazio(r.conta));
+        }
+        focaliza(m_txtCheque);
+    });
+}
+
+void frmChequesRecebidos::txtCPF_GotFocus()
+{
+    Trata(QStringLiteral("txtCPF_GotFocus"), [&] {
+        if (!cheques::OfereceLeitorCMC(Tessar::CMC7, Tessar::LeituraCMC, m_txtCheque->text(),
+                                       m_cboConta->currentText(), m_cboAgencia->currentText(),
+                                       m_cboBanco->currentText()))
+            return;
+        Tessar::LeituraCMC = Tessar::SemLeituraCMC;
+        {
+            frmCMC leitor(this);
+            leitor.exec();
+        }
+        if (!cheques::HaLeituraCMC(Tessar::LeituraCMC)) return;
+        const cheques::LeituraCMC7 l = cheques::LeCMC7(Tessar::LeituraCMC);
+        poeTexto(m_cboBanco, l.banco);
+        poeTexto(m_cboAgencia, l.agencia);
+        poeTexto(m_cboConta, l.conta);
+        m_txtCheque->setText(l.cheque);
+        const std::optional<cheques::SacadoAnterior> anterior = cheques::BuscaSacadoAnterior(m_banco, l);
+        if (!anterior) {
+            focaliza(m_txtCPF);
+            return;
+        }
+        escolheDocumento(anterior->cnpj());
+        m_txtCPF->setText(anterior->cpf);
+        m_txtNomeSacado->setText(anterior->sacado);
+        // A real move: leaving the CPF/CNPJ box runs its own handling.
+        m_txtVencimento->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void frmChequesRecebidos::limiteDoValorFace()
+{
+    for (const QString &aviso :
+         cheques::AvisosLimite(m_banco, m_txtCPF->text(), m_txtCliente->text(), m_txtValorFace->text(),
+                               Tessar::LimiteCliente, Tessar::Limite))
+        mostraMensagem(aviso, ui::Icon::Exclamation);
 }

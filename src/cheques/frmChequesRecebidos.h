@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
 #include "cheques/ChequeCalculos.h"
+#include "cheques/ChequeGravacao.h"
 #include "cheques/ChequeLista.h"
 
 class QComboBox;
@@ -171,6 +172,19 @@ class frmChequesRecebidos : public QDialog
     void txtValorFace_LostFocus();
     void txtLiquido_LostFocus();
 
+    // New cheque, edit, status change, delete and settlement.
+    void cmdNovo_Click();
+    void cmdDuplicar_Click();
+    void cmdAlterar_Click();
+    void cmdAltSituacao_Click();
+    void cmdExcluir_Click();
+    void cmdBaixarTodos_Click();
+    void txtCliente_LostFocus();
+    void cmdBuscarCliente_Click();
+    void cmdBuscaSacado_Click();
+    void txtCPF_GotFocus();
+    void txtCPF_LostFocus();
+
   public:
     // --- Routines shared by the register's commands ------------------------------------
     // Reads an SQL text into dtAux and answers it; a failure is reported here, under
@@ -180,6 +194,10 @@ class frmChequesRecebidos : public QDialog
     void AtivaFiltro();
     void PreencheCombos();
     void Calc_Desagio();
+    // Empties the entry face but for D+ and the CPF/CNPJ choice.
+    void LimparCampos();
+    // The texts of the entry face.
+    cheques::CaixasCheque caixasCheque() const;
     // Back to the list face: grid shown, list commands and tabs enabled, the captions "&Fechar",
     // "&Alterar" and "&Novo", "&Duplicar" disabled.
     void ModoLista();
@@ -213,6 +231,27 @@ class frmChequesRecebidos : public QDialog
     // The due-date step; false when it sent the focus back to the due-date box.
     bool vencimentoReal();
     bool corrigindo() const { return m_corrigindo; }
+    // The entry face's part of the commands.
+    void abreEntrada();
+    bool gravaNovo();
+    void entraEdicao(bool soSituacao);
+    void gravaEdicao();
+    // The common start of edit and delete: the list has a current row. The row's code, or nothing
+    // after the message.
+    std::optional<int> chequeSelecionado(bool exclusao);
+    // Entry or edit mode: the list commands and tabs disabled, the captions "&Gravar" and "&Cancelar".
+    void modoEdicao(bool novo);
+    // The status tab of a saved status pressed and its handler run.
+    void pressionaAbaDoStatus(const QString &status);
+    // The tab that is pressed run again, the first in the order of the tabs.
+    void repeteAbaPressionada();
+    void aplicaVerificacao(const cheques::Verificacao &v);
+    void mostraMensagem(const QString &texto, ui::Icon icone);
+    // Puts the focus on a box without running the handling of the box that loses it.
+    void focaliza(QWidget *caixa);
+    QWidget *caixa(cheques::Caixa qual) const;
+    void escolheDocumento(bool cnpj); // the option and the mask, without moving the focus
+    void limiteDoValorFace();
 
     QString SQLBase;
     QString SQLLista;
@@ -234,6 +273,9 @@ class frmChequesRecebidos : public QDialog
     bool m_corrigindo = false;    // a box is taking the focus back for correction
     bool m_ativado = false;       // the window has been shown
     bool m_combosPreenchidos = false;
+    int m_codigoEditado = 0; // the held row of edit mode
+    // The boxes the deságio, IOF and net were last fixed for (a typed net, a loaded cheque).
+    std::optional<cheques::EntradasValores> m_valoresDe;
     QTimer *m_relogioHoje = nullptr; // today's totals after the user's moves through the grid
 
     ui::ToggleTabs *m_abas = nullptr;

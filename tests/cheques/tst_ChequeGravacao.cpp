@@ -469,10 +469,11 @@ void TstChequeGravacao::respostasDaBusca()
              QStringLiteral("12345678"));
     QVERIFY(!CodigoDaBuscaCliente(Tessar::NadaEscolhido));
 
-    PreparaBuscaSacado(false);
+    PreparaBuscaSacado();
     QCOMPARE(Tessar::TabelaBusca, QStringLiteral("qSacado"));
     QCOMPARE(Tessar::CamposBusca[0].Campo, QStringLiteral("Sacado"));
     QCOMPARE(Tessar::CamposBusca[1].Campo, QStringLiteral("CPF"));
+    QCOMPARE(Tessar::CamposBusca[1].Tamanho, QStringLiteral("18"));
     // The value between the quotes, and the option its length calls for, whatever was chosen before.
     auto s = CpfDaBuscaSacado(QStringLiteral("CPF = '11.222.333/0001-81'"));
     QVERIFY(s && s->cnpj);

@@ -198,6 +198,7 @@ class TstFrmChequesRecebidos : public QObject
     void filtroAoAbrir();
     void botaoFiltrar();
     void configuracaoVazia();
+    void arquivoIlegivel();
     void localizar();
     void totaisDoDia();
     void fecharEmEdicao();
@@ -208,7 +209,6 @@ class TstFrmChequesRecebidos : public QObject
     void relatorios_data();
     void relatorios();
     void relatorioSemDireitoOuSemArquivo();
-    void capturaTEMP();
 };
 
 void TstFrmChequesRecebidos::initTestCase()
@@ -433,6 +433,23 @@ void TstFrmChequesRecebidos::configuracaoVazia()
     QVERIFY(contextos.isEmpty());
 }
 
+void TstFrmChequesRecebidos::arquivoIlegivel()
+{
+    m_dados->banco.close();
+    m_dados->write(QStringLiteral("dados.mdb"), QByteArray("isto não é um banco de dados", 30));
+    frmChequesRecebidos w;
+    QCOMPARE(contextos, QStringList{"frmChequesRecebidos - Form_Load"});
+    mostra(w);
+    // What was set up before the failure works; the rest reports its own failure.
+    contextos.clear();
+    QTest::mouseClick(w.cmdTodos(), Qt::LeftButton);
+    QTest::keyClicks(w.txtLoc(), QStringLiteral("1"));
+    QCOMPARE(contextos,
+             (QStringList{"frmChequesRecebidos - AuxiliarSQL", "frmChequesRecebidos - txtLoc_Change"}));
+    QTest::mouseClick(w.cmdFechar(), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+}
+
 void TstFrmChequesRecebidos::localizar()
 {
     frmChequesRecebidos w;
@@ -528,6 +545,8 @@ void TstFrmChequesRecebidos::enterComoTabEDuploClique()
     int alteracoes = 0;
     connect(w.cmdAlterar(), &QPushButton::clicked, &w, [&] { ++alteracoes; });
     const QRect linha = w.dgrCheques()->visualRect(w.modeloCheques()->index(1, 1));
+    // Refused the edit, the double-click only counts: the entry boxes below stay empty.
+    AcessoDeTeste::negadas << "A";
     QTest::mouseClick(w.dgrCheques()->viewport(), Qt::LeftButton, {}, linha.center());
     QTest::mouseDClick(w.dgrCheques()->viewport(), Qt::LeftButton, {}, linha.center());
     QCOMPARE(alteracoes, 1);
@@ -804,39 +823,6 @@ void TstFrmChequesRecebidos::relatorioSemDireitoOuSemArquivo()
     QCOMPARE(contextos, QStringList{"frmChequesRecebidos - cmdLista_Click"});
     QVERIFY(w.isVisible());
     QCOMPARE(codigos(w), (QStringList{"1", "2", "8"}));
-}
-
-void TstFrmChequesRecebidos::capturaTEMP()
-{
-    const QString pasta = qEnvironmentVariable("CAPTURA");
-    if (pasta.isEmpty()) QSKIP("no capture");
-    m_dados->banco.execute(QStringLiteral("UPDATE CONFIG SET IOF = 0.0041"));
-    for (int i = 9; i < 60; ++i)
-        m_dados->cheque(i, i % 2 ? "00000001" : "00000002", "FULANO DE TAL E CIA LTDA", qPrintable(QString::number(200000 + i)), Hoje.addDays(-i), Hoje.addDays(i), 123.45 * i, 120.0 * i, "AB");
-    frmChequesRecebidos w;
-    mostra(w);
-    w.grab().save(pasta + "/lista.png");
-    modoEntrada(w);
-    w.txtCliente()->setText("00000001");
-    w.txtNomeCliente()->setText("ANA PEREIRA - 5.000,00");
-    w.txtCPF()->setText("111.444.777-35");
-    w.txtNomeSacado()->setText("JOÃO DA SILVA");
-    w.txtDataBase()->setFocus();
-    QTest::keyClicks(w.txtDataBase(), QStringLiteral("02032020"));
-    w.txtVencimento()->setFocus();
-    QTest::keyClicks(w.txtVencimento(), QStringLiteral("01042020"));
-    w.txtDMais()->setFocus();
-    w.txtDMais()->setText(QStringLiteral("2"));
-    w.txtValorFace()->setFocus();
-    w.txtValorFace()->setText(QStringLiteral("1.000,00"));
-    w.txtTaxa()->setFocus();
-    w.txtTaxa()->setText(QStringLiteral("3,00"));
-    w.txtDespesa()->setFocus();
-    w.grab().save(pasta + "/entrada.png");
-    report::ReportControl::setPreviewHandler([&](const report::ReportControl &, const report::ReportDocument &d) { d.writePdf(pasta + "/" + QFileInfo(w.rptCheques().reportFileName()).baseName() + ".pdf"); });
-    ui::queueAnswers({});
-    w.close();
-    for (QPushButton *b : {w.cmdLista(), w.cmdSoma(), w.cmdClientes()}) QTest::mouseClick(b, Qt::LeftButton);
 }
 
 QTEST_MAIN(TstFrmChequesRecebidos)

@@ -21,9 +21,11 @@
 #define CHEQUES_HAS_REGISTER 1
 #endif
 
-namespace cheques::app {
+namespace cheques::app
+{
 
-namespace {
+namespace
+{
 template <typename Janela> frmPrincipal::Opener modal()
 {
     return [](QWidget *parent) {
@@ -55,8 +57,8 @@ int executar(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(CHEQUES_VERSION));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTranslator qtPt;
-    if (qtPt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtPt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtPt);
     Tessar::InstalaTrataErro();
     registraJanelas();

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace cheques::app {
+namespace cheques::app
+{
 
 // Sets up the application (locale, translations, error reporter), runs the start-up and the
 // event loop; returns the exit code.

@@ -27,9 +27,11 @@
 #include "shell/app/frmPrincipal.h"
 #include "shell/app/frmSplash.h"
 
-namespace inicio {
+namespace inicio
+{
 
-namespace {
+namespace
+{
 
 const QString kMarcador = QStringLiteral("atualiza.cmd");
 
@@ -101,8 +103,10 @@ LeitorCampos::LeitorCampos(const QString &path)
     };
     for (QChar c : *texto) {
         if (entreAspas) {
-            if (c == QLatin1Char('"')) entreAspas = false;
-            else campo += c;
+            if (c == QLatin1Char('"'))
+                entreAspas = false;
+            else
+                campo += c;
         } else if (c == QLatin1Char('"')) {
             entreAspas = true;
             temCampo = true;
@@ -187,13 +191,15 @@ bool carrega(frmPrincipal &janela)
             QPixmap imagem(fundo);
             // The picture is tiled over the client area, as a desktop wallpaper would be.
             if (!imagem.isNull())
-                if (auto *area = qobject_cast<QMdiArea *>(janela.centralWidget())) area->setBackground(imagem);
+                if (auto *area = qobject_cast<QMdiArea *>(janela.centralWidget()))
+                    area->setBackground(imagem);
         }
 
         Tessar::CasasDecMoeda = 2;
         Tessar::CasasDecQtde = 3;
-        Tessar::FormatoMoeda = QStringLiteral("#,") + Tessar::Repete(QStringLiteral("#"), Tessar::CasasDecMoeda) +
-                               QStringLiteral("0.") + Tessar::Repete(QStringLiteral("0"), Tessar::CasasDecMoeda);
+        Tessar::FormatoMoeda =
+            QStringLiteral("#,") + Tessar::Repete(QStringLiteral("#"), Tessar::CasasDecMoeda) +
+            QStringLiteral("0.") + Tessar::Repete(QStringLiteral("0"), Tessar::CasasDecMoeda);
         completo = true;
     });
     return completo;
@@ -210,7 +216,8 @@ void trabalhoSplash()
         QFile::remove(arquivoDados(kMarcador));
     }
 
-    db::Recordset config(db::Database::open(arquivoDados(QStringLiteral("dados.mdb"))), QStringLiteral("Config"));
+    db::Recordset config(db::Database::open(arquivoDados(QStringLiteral("dados.mdb"))),
+                         QStringLiteral("Config"));
     if (config.recordCount() == 0) {
         config.addNew();
         config.setValue(QStringLiteral("LIMITE"), QVariant::fromValue(db::Currency::fromRaw(2000 * 10000)));
@@ -220,7 +227,8 @@ void trabalhoSplash()
         config.requery();
     }
     config.moveFirst();
-    Tessar::Limite = db::Currency::fromVariant(config.value(QStringLiteral("LIMITE"))).value_or(db::Currency());
+    Tessar::Limite =
+        db::Currency::fromVariant(config.value(QStringLiteral("LIMITE"))).value_or(db::Currency());
     Tessar::IOF = db::Currency::fromVariant(config.value(QStringLiteral("IOF"))).value_or(db::Currency());
     // An older row may hold Null here: that is the switch off.
     const QVariant cmc7 = config.value(QStringLiteral("CMC7"));
@@ -299,8 +307,10 @@ void copiaSeguranca(bool restaura)
 {
     backup::CopiaSeguranca c(db::Database::isOpen);
     c.setParentWidget(janelaAtiva());
-    if (restaura) c.Restaura(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);
-    else c.Backup(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);
+    if (restaura)
+        c.Restaura(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);
+    else
+        c.Backup(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);
 }
 
 void comoObterSuporte()

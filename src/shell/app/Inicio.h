@@ -7,16 +7,18 @@ class frmPrincipal;
 
 // Start-up, first activation and shut-down of the main window, and the calls its menus make
 // to the external components.
-namespace inicio {
+namespace inicio
+{
 
 // The fields of a "cpm.ini"-style file: a field ends at a comma or a line end, and quotes around
 // it are not part of it. Asking for more fields than the file has fails as reading past its end.
-class LeitorCampos {
-public:
+class LeitorCampos
+{
+  public:
     explicit LeitorCampos(const QString &path);
     QString proximo(); // throws Tessar::ErroExecucao 62 past the end
 
-private:
+  private:
     QStringList m_campos;
     int m_pos = 0;
 };

@@ -9,11 +9,13 @@
 #include "shell/services/Tessar.h"
 #include "data/AtzMdb.h"
 
-namespace Reconhecendo_User {
+namespace Reconhecendo_User
+{
 
 RegistroEmpresa Empresa;
 
-namespace {
+namespace
+{
 
 const QString kArquivo = QStringLiteral("USER.MDB");
 
@@ -63,9 +65,9 @@ void CriaUserMDB()
     const struct {
         const char *nome;
         const char *tipo;
-    } colunas[] = {{"USU_NOME", "TEXT(50)"},     {"USU_CNPJ", "TEXT(50)"},   {"USU_ENDEREÇO", "TEXT(50)"},
-                   {"USU_BAIRRO", "TEXT(50)"},   {"USU_CIDADE", "TEXT(50)"}, {"USU_TELEFONE", "TEXT(50)"},
-                   {"USU_LINHA1", "TEXT(80)"},   {"USU_LINHA2", "TEXT(80)"}, {"LOGO", "BINARY"},
+    } colunas[] = {{"USU_NOME", "TEXT(50)"},   {"USU_CNPJ", "TEXT(50)"},   {"USU_ENDEREÇO", "TEXT(50)"},
+                   {"USU_BAIRRO", "TEXT(50)"}, {"USU_CIDADE", "TEXT(50)"}, {"USU_TELEFONE", "TEXT(50)"},
+                   {"USU_LINHA1", "TEXT(80)"}, {"USU_LINHA2", "TEXT(80)"}, {"LOGO", "BINARY"},
                    {"USU_ID", "LONG"}};
     for (const auto &c : colunas)
         AtzMdb::CriaCampo(path, tabela, QString::fromUtf8(c.nome), QString::fromLatin1(c.tipo), QString());
@@ -80,12 +82,12 @@ void GravaEmpresa()
     db::Database base = db::Database::open(caminhoUserMdb());
     db::inTransaction(base, [&] {
         base.execute(QStringLiteral("DELETE * FROM USUÁRIO"));
-        base.execute(QStringLiteral("INSERT INTO USUÁRIO (USU_NOME, USU_CNPJ, USU_ENDEREÇO, USU_BAIRRO, USU_CIDADE, "
-                                    "USU_TELEFONE, USU_LINHA1, USU_LINHA2, USU_ID, LOGO) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                     {nz(d.Nome), nz(d.CNPJ), nz(d.Endereco), nz(d.Bairro), nz(d.Cidade), nz(d.Telefone),
-                      nz(d.Linha1), nz(d.Linha2),
-                      d.Logo.isEmpty() ? QVariant() : QVariant(d.Logo)});
+        base.execute(
+            QStringLiteral("INSERT INTO USUÁRIO (USU_NOME, USU_CNPJ, USU_ENDEREÇO, USU_BAIRRO, USU_CIDADE, "
+                           "USU_TELEFONE, USU_LINHA1, USU_LINHA2, USU_ID, LOGO) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+            {nz(d.Nome), nz(d.CNPJ), nz(d.Endereco), nz(d.Bairro), nz(d.Cidade), nz(d.Telefone), nz(d.Linha1),
+             nz(d.Linha2), d.Logo.isEmpty() ? QVariant() : QVariant(d.Logo)});
     });
     Empresa = RegistroEmpresa{};
     Empresa.Id = 0;

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The company record: the single row of USUÁRIO in "USER.MDB" and its copy in memory.
-namespace Reconhecendo_User {
+namespace Reconhecendo_User
+{
 
 struct DadosEmpresa {
     QString Nome;

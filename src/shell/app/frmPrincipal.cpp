@@ -25,7 +25,8 @@
 #include "shell/services/TrataErro.h"
 #include "shell/app/Inicio.h"
 
-namespace {
+namespace
+{
 
 const QString kJanela = QStringLiteral("frmPrincipal");
 
@@ -97,13 +98,14 @@ void frmPrincipal::criaMenus()
     add(cad, "mnuclientes", "&Clientes...", nullptr, &frmPrincipal::mnuclientes_Click, "frmClientes");
     add(cad, "mnurelclientes", "&Relatório de Clientes...", nullptr, &frmPrincipal::mnurelclientes_Click,
         "frmRelClientes");
-    add(cad, "mnuferiados", "&Tabela de Feriados...", "Ctrl+F", &frmPrincipal::mnuferiados_Click, "frmTabelas");
+    add(cad, "mnuferiados", "&Tabela de Feriados...", "Ctrl+F", &frmPrincipal::mnuferiados_Click,
+        "frmTabelas");
     cad->addSeparator();
     add(cad, "mnusair", "&Sair", nullptr, &frmPrincipal::mnusair_Click, nullptr);
 
     QMenu *mov = menuBar()->addMenu(QStringLiteral("&Movimento"));
-    add(mov, "mnuchequesrecebidos", "&Cheques Recebidos...", nullptr, &frmPrincipal::mnuchequesrecebidos_Click,
-        "frmChequesRecebidos");
+    add(mov, "mnuchequesrecebidos", "&Cheques Recebidos...", nullptr,
+        &frmPrincipal::mnuchequesrecebidos_Click, "frmChequesRecebidos");
     add(mov, "mnufluxocontas", "&Fluxo de Contas...", nullptr, &frmPrincipal::mnufluxocontas_Click,
         "frmContasFluxo");
     mov->addSeparator();
@@ -139,7 +141,8 @@ void frmPrincipal::criaMenus()
     jan->addAction(QStringLiteral("&Horizontal"));
 
     QMenu *aju = menuBar()->addMenu(QStringLiteral("Aju&da"));
-    add(aju, "mnuobtersuporte", "&Como obter suporte...", nullptr, &frmPrincipal::mnuobtersuporte_Click, nullptr);
+    add(aju, "mnuobtersuporte", "&Como obter suporte...", nullptr, &frmPrincipal::mnuobtersuporte_Click,
+        nullptr);
     aju->addSeparator();
     add(aju, "mnutalvo", "&Sobre a Talvo...", nullptr, &frmPrincipal::mnutalvo_Click, nullptr);
     add(aju, "mnusobre2", "&Sobre este software...", nullptr, &frmPrincipal::mnusobre2_Click, "frmSoftware");
@@ -162,8 +165,8 @@ void frmPrincipal::criaBarras()
     m_tbFinanceiro->setObjectName(QStringLiteral("tbFinanceiro"));
     m_tbFinanceiro->setMovable(false);
     m_tbFinanceiro->setIconSize(QSize(32, 32));
-    button(m_tbFinanceiro, "simula", "Cálculo para Simulação de Deságio de Cheques", QStyle::SP_FileDialogDetailedView,
-           &frmPrincipal::tbFinanceiro_ButtonClick, "frmSimula");
+    button(m_tbFinanceiro, "simula", "Cálculo para Simulação de Deságio de Cheques",
+           QStyle::SP_FileDialogDetailedView, &frmPrincipal::tbFinanceiro_ButtonClick, "frmSimula");
     button(m_tbFinanceiro, "cheques", "Lançamento de Cheques Recebidos", QStyle::SP_FileDialogContentsView,
            &frmPrincipal::tbFinanceiro_ButtonClick, "frmChequesRecebidos");
     m_tbVardo = addToolBar(QStringLiteral("tbVardo"));
@@ -250,24 +253,53 @@ void frmPrincipal::closeEvent(QCloseEvent *e)
 }
 
 // Handlers that only open a window have no trap of their own.
-void frmPrincipal::mnucontas_Click() { abreJanela(QStringLiteral("frmContasTipos")); }
-void frmPrincipal::mnurelclientes_Click() { abreJanela(QStringLiteral("frmRelClientes")); }
-void frmPrincipal::mnuchequesrecebidos_Click() { abreJanela(QStringLiteral("frmChequesRecebidos")); }
-void frmPrincipal::mnusimulacao_Click() { abreJanela(QStringLiteral("frmSimula")); }
-void frmPrincipal::mnucalfin_Click() { abreJanela(QStringLiteral("frmCalculosFin")); }
-void frmPrincipal::mnuconfigsys_Click() { abreJanela(QStringLiteral("frmConfig")); }
-void frmPrincipal::mnuimprecibo_Click() { abreJanela(QStringLiteral("frmRecibosAvulso")); }
-void frmPrincipal::mnumala_Click() { abreJanela(QStringLiteral("frmMalaDireta")); }
-void frmPrincipal::mnualtsenhas_Click() { inicio::alteraSenha(); }
+void frmPrincipal::mnucontas_Click()
+{
+    abreJanela(QStringLiteral("frmContasTipos"));
+}
+void frmPrincipal::mnurelclientes_Click()
+{
+    abreJanela(QStringLiteral("frmRelClientes"));
+}
+void frmPrincipal::mnuchequesrecebidos_Click()
+{
+    abreJanela(QStringLiteral("frmChequesRecebidos"));
+}
+void frmPrincipal::mnusimulacao_Click()
+{
+    abreJanela(QStringLiteral("frmSimula"));
+}
+void frmPrincipal::mnucalfin_Click()
+{
+    abreJanela(QStringLiteral("frmCalculosFin"));
+}
+void frmPrincipal::mnuconfigsys_Click()
+{
+    abreJanela(QStringLiteral("frmConfig"));
+}
+void frmPrincipal::mnuimprecibo_Click()
+{
+    abreJanela(QStringLiteral("frmRecibosAvulso"));
+}
+void frmPrincipal::mnumala_Click()
+{
+    abreJanela(QStringLiteral("frmMalaDireta"));
+}
+void frmPrincipal::mnualtsenhas_Click()
+{
+    inicio::alteraSenha();
+}
 
 void frmPrincipal::mnuclientes_Click()
 {
-    ui::trap(kJanela + QStringLiteral(" - mnuclientes_Click"), [this] { abreJanela(QStringLiteral("frmClientes")); });
+    ui::trap(kJanela + QStringLiteral(" - mnuclientes_Click"),
+             [this] { abreJanela(QStringLiteral("frmClientes")); });
 }
 
 void frmPrincipal::mnuferiados_Click()
 {
-    ui::trap(kJanela + QStringLiteral(" - mnuferiados_Click"), [this] { abreJanela(QStringLiteral("frmTabelas")); });
+    ui::trap(kJanela + QStringLiteral(" - mnuferiados_Click"),
+             [this] { abreJanela(QStringLiteral("frmTabelas")); });
 }
 
 void frmPrincipal::mnufluxocontas_Click()
@@ -330,7 +362,8 @@ void frmPrincipal::mnutalvo_Click()
 
 void frmPrincipal::mnusobre2_Click()
 {
-    ui::trap(kJanela + QStringLiteral(" - mnusobre2_Click"), [this] { abreJanela(QStringLiteral("frmSoftware")); });
+    ui::trap(kJanela + QStringLiteral(" - mnusobre2_Click"),
+             [this] { abreJanela(QStringLiteral("frmSoftware")); });
 }
 
 void frmPrincipal::mnucompact_Click()
@@ -347,17 +380,23 @@ void frmPrincipal::mnucompact_Click()
 void frmPrincipal::tbFinanceiro_ButtonClick(const QString &tag)
 {
     ui::trap(kJanela + QStringLiteral(" - tbFinanceiro_ButtonClick"), [&] {
-        if (tag == QLatin1String("simula")) mnusimulacao_Click();
-        else if (tag == QLatin1String("cheques")) mnuchequesrecebidos_Click();
+        if (tag == QLatin1String("simula"))
+            mnusimulacao_Click();
+        else if (tag == QLatin1String("cheques"))
+            mnuchequesrecebidos_Click();
     });
 }
 
 void frmPrincipal::tbVardo_ButtonClick(const QString &tag)
 {
     ui::trap(kJanela + QStringLiteral(" - tbVardo_ButtonClick"), [&] {
-        if (tag == QLatin1String("backup")) mnubackup_Click();
-        else if (tag == QLatin1String("calculadora")) mnucalculadora_Click();
-        else if (tag == QLatin1String("compact")) mnucompact_Click();
-        else if (tag == QLatin1String("finaliza")) close();
+        if (tag == QLatin1String("backup"))
+            mnubackup_Click();
+        else if (tag == QLatin1String("calculadora"))
+            mnucalculadora_Click();
+        else if (tag == QLatin1String("compact"))
+            mnucompact_Click();
+        else if (tag == QLatin1String("finaliza"))
+            close();
     });
 }

@@ -14,9 +14,10 @@ class QToolBar;
 #include "platform/report/ReportControl.h"
 
 // The main window: start-up, the menus and toolbars that open every other window, and shut-down.
-class frmPrincipal : public QMainWindow {
+class frmPrincipal : public QMainWindow
+{
     Q_OBJECT
-public:
+  public:
     explicit frmPrincipal(QWidget *parent = nullptr);
     ~frmPrincipal() override;
 
@@ -31,7 +32,7 @@ public:
     // True when the program may go on to show the window (the load ran to its end).
     bool MDIForm_Load();
 
-public slots:
+  public slots:
     void MDIForm_Activate();
 
     void mnucontas_Click();
@@ -59,11 +60,11 @@ public slots:
     void tbFinanceiro_ButtonClick(const QString &tag);
     void tbVardo_ButtonClick(const QString &tag);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
 
-private:
+  private:
     void criaMenus();
     void criaBarras();
     void criaStatus();
@@ -75,7 +76,7 @@ private:
     // The report control every shared print goes through.
     report::ReportControl Report;
 
-private:
+  private:
     QMdiArea *m_area = nullptr;
     std::map<QString, QAction *> m_actions;
     QList<QLabel *> m_panels;

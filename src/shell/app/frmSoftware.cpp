@@ -2,21 +2,25 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVersionNumber>
 
 #include "platform/widgets/Trap.h"
+#include "platform/widgets/Twips.h"
 
-namespace {
+namespace
+{
 
-constexpr int twips(int t) { return t / 15; }
+using ui::twipsToPixels;
 
 QLabel *label(QWidget *parent, const QString &text, int left, int top, int width, int height)
 {
     auto *l = new QLabel(text, parent);
-    l->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    l->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
     l->setAttribute(Qt::WA_TranslucentBackground);
     return l;
 }
@@ -24,7 +28,7 @@ QLabel *label(QWidget *parent, const QString &text, int left, int top, int width
 QFrame *band(QWidget *parent, const QColor &colour, int left, int top, int width, int height)
 {
     auto *f = new QFrame(parent);
-    f->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    f->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
     f->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid white;").arg(colour.name()));
     return f;
 }
@@ -42,15 +46,15 @@ frmSoftware::frmSoftware(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmSoftware"));
     setWindowTitle(QStringLiteral("Sobre este software"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twips(6720), twips(3855));
+    setFixedSize(twipsToPixels(6720), twipsToPixels(3855));
     setModal(true);
 
     band(this, Qt::white, -120, 0, 9735, 975);
     band(this, QColor(224, 224, 224), -240, 720, 12255, 2295);
     band(this, Qt::white, 0, 3000, 9735, 105);
     auto *icon = new QLabel(this);
-    icon->setGeometry(twips(360), twips(210), twips(480), twips(480));
-    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(twips(480)));
+    icon->setGeometry(twipsToPixels(360), twipsToPixels(210), twipsToPixels(480), twipsToPixels(480));
+    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(twipsToPixels(480)));
     QLabel *title = label(this, QStringLiteral("Talvo Tessaroldi"), 1320, 240, 8085, 240);
     QFont bold = title->font();
     bold.setBold(true);
@@ -59,9 +63,10 @@ frmSoftware::frmSoftware(QWidget *parent) : QDialog(parent)
     const QString blue = QStringLiteral("color: rgb(0,0,255);");
     label(this, QStringLiteral("Versão:"), 240, 1800, 1215, 255)->setStyleSheet(blue);
     lblVer = label(this, {}, 1560, 1800, 3735, 255);
-    label(this, QStringLiteral("Atualização:"), 240, 2160, 975, 255)->setStyleSheet(blue);
+    // As wide as "Versão:": the designed 975 twips cut "Atualização:" in the fonts here.
+    label(this, QStringLiteral("Atualização:"), 240, 2160, 1215, 255)->setStyleSheet(blue);
     lblAtu = label(this, {}, 1560, 2160, 3735, 255);
-    label(this, QStringLiteral("Revisão:"), 240, 2520, 975, 255)->setStyleSheet(blue);
+    label(this, QStringLiteral("Revisão:"), 240, 2520, 1215, 255)->setStyleSheet(blue);
     lblRev = label(this, {}, 1560, 2520, 1455, 255);
     lblVer->setObjectName(QStringLiteral("lblVer"));
     lblAtu->setObjectName(QStringLiteral("lblAtu"));
@@ -69,10 +74,11 @@ frmSoftware::frmSoftware(QWidget *parent) : QDialog(parent)
 
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("Command1"));
-    ok->setGeometry(twips(5040), twips(3240), twips(1575), twips(495));
+    ok->setGeometry(twipsToPixels(5040), twipsToPixels(3240), twipsToPixels(1575), twipsToPixels(495));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &frmSoftware::Command1_Click);
     // Esc closes the box too: QDialog rejects on Esc.
+    if (QScreen *tela = QGuiApplication::primaryScreen()) move(tela->geometry().center() - rect().center());
     Form_Load();
 }
 

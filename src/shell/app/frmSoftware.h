@@ -5,16 +5,17 @@
 class QLabel;
 
 // The about box: the product's title and the program's version in three parts.
-class frmSoftware : public QDialog {
+class frmSoftware : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit frmSoftware(QWidget *parent = nullptr);
 
     QLabel *lblVer = nullptr;
     QLabel *lblAtu = nullptr;
     QLabel *lblRev = nullptr;
 
-public slots:
+  public slots:
     void Form_Load();
     void Command1_Click();
 };

@@ -78,5 +78,6 @@ void frmSplash::paintEvent(QPaintEvent *)
     f.setPointSize(14);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(rect().adjusted(0, 80, 0, 0), Qt::AlignCenter, QStringLiteral("Sistema de Controle de Cheques"));
+    p.drawText(rect().adjusted(0, 80, 0, 0), Qt::AlignCenter,
+               QStringLiteral("Sistema de Controle de Cheques"));
 }

@@ -1,8 +1,10 @@
 #include "Acesso.h"
 
-namespace Tessar {
+namespace Tessar
+{
 
-namespace {
+namespace
+{
 std::unique_ptr<useraccess::ControleAcesso> &instancia()
 {
     static std::unique_ptr<useraccess::ControleAcesso> obj;

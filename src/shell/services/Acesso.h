@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace Tessar {
+namespace Tessar
+{
 
 // The one instance of the user-access component, created by its first use.
 useraccess::ControleAcesso &ObjAcesso();

@@ -39,6 +39,9 @@ inline bool CMC7 = false;
 inline std::uint8_t CasasDecMoeda = 2;
 inline std::uint8_t CasasDecQtde = 3;
 inline QString FormatoMoeda = QStringLiteral("#,##0.00");
+// The limit of the last client whose code the cheque register looked up; read by its limit
+// warnings. It lives for the whole run, across saves and openings of the register.
+inline db::Currency LimiteCliente;
 // Name of the logged-on user; empty until the log-on.
 inline QString NomeUsuario;
 

@@ -11,9 +11,11 @@
 #include "platform/widgets/Trap.h"
 #include "shell/services/Tessar.h"
 
-namespace Tessar {
+namespace Tessar
+{
 
-namespace {
+namespace
+{
 // Errors that carry no number of their own are reported as the run time's "invalid call".
 constexpr int kErroGenerico = 5;
 } // namespace
@@ -39,22 +41,27 @@ QString DescricaoErro(const std::exception &erro)
 
 int TrataErro(const QString &contexto, const std::exception &erro)
 {
-    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
 
     const int numero = NumeroErro(erro);
     if (numero == db::err::NotDatabase) {
-        const ui::Answer r = ui::msgBox(QStringLiteral("Há um banco de dados corrompido.\nDeseja que o sistema "
-                                                       "tente recuperá-lo ?"),
-                                        ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Erro de Dados"));
+        const ui::Answer r =
+            ui::msgBox(QStringLiteral("Há um banco de dados corrompido.\nDeseja que o sistema "
+                                      "tente recuperá-lo ?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Erro de Dados"));
         if (r == ui::Answer::Yes) {
             // The path comes from the error itself: a description may hold apostrophes of its own.
             auto *e = dynamic_cast<const db::EngineError *>(&erro);
             const QString caminho = e ? e->path() : QString();
-            const db::RepairResult result = caminho.isEmpty() ? db::RepairResult{} : db::repairDatabase(caminho);
+            const db::RepairResult result =
+                caminho.isEmpty() ? db::RepairResult{} : db::repairDatabase(caminho);
             if (result.repaired) {
                 ui::msgBox(QStringLiteral("Banco de Dados ") + caminho +
-                               QStringLiteral(" foi reparado com sucesso !\nInicie o sistema Talvo Depovia novamente."),
-                           ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Banco de Dados Recuperado"));
+                               QStringLiteral(
+                                   " foi reparado com sucesso !\nInicie o sistema Talvo Depovia novamente."),
+                           ui::Buttons::Ok, ui::Icon::Information,
+                           QStringLiteral("Banco de Dados Recuperado"));
             } else {
                 ui::msgBox(QStringLiteral("Não foi possível recuperar o banco de dados ") + caminho +
                                QStringLiteral(".\nO arquivo original foi preservado.") +
@@ -67,12 +74,14 @@ int TrataErro(const QString &contexto, const std::exception &erro)
 
     const QString texto = QString::number(numero) + QLatin1Char(' ') + DescricaoErro(erro);
     const QString hora = QLocale().toString(os::now(), QLocale::ShortFormat);
-    return errorlog::RegistroErros().Registra(os::executableName(), NomeUsuario, texto, PastaDados, hora, contexto);
+    return errorlog::RegistroErros().Registra(os::executableName(), NomeUsuario, texto, PastaDados, hora,
+                                              contexto);
 }
 
 void InstalaTrataErro()
 {
-    ui::setErrorReporter([](const QString &contexto, const std::exception &erro) { return TrataErro(contexto, erro); });
+    ui::setErrorReporter(
+        [](const QString &contexto, const std::exception &erro) { return TrataErro(contexto, erro); });
 }
 
 } // namespace Tessar

@@ -5,17 +5,19 @@
 #include <exception>
 #include <stdexcept>
 
-namespace Tessar {
+namespace Tessar
+{
 
 // A failure of the program's own with the number and description the error log records
 // (conversion errors, a short configuration file, ...).
-class ErroExecucao : public std::runtime_error {
-public:
+class ErroExecucao : public std::runtime_error
+{
+  public:
     ErroExecucao(int numero, const QString &descricao);
     int numero() const { return m_numero; }
     QString descricao() const { return m_descricao; }
 
-private:
+  private:
     int m_numero;
     QString m_descricao;
 };

@@ -168,8 +168,8 @@ bool LeModoQualquerParte(const QString &tabela)
         const qsizetype p = conteudo.indexOf(c);
         if (p >= 0 && p < fim) fim = p;
     }
-    const QByteArray linha = conteudo.left(fim);
-    return linha.isEmpty() || linha == "L";
+    // An empty file counts as "L"; an empty first line of a longer file is just another text.
+    return conteudo.isEmpty() || conteudo.left(fim) == "L";
 }
 
 bool GravaModo(const QString &tabela, bool qualquerParte)

@@ -14,7 +14,8 @@
 #include "shell/app/Reconhecendo_User.h"
 #include "shell/app/frmPrincipal.h"
 
-namespace {
+namespace
+{
 
 // Stands in for the user-access component and records the calls start-up makes.
 struct AcessoFalso : useraccess::ControleAcesso {
@@ -34,7 +35,8 @@ QStringList contextos;
 
 } // namespace
 
-class TstInicio : public QObject {
+class TstInicio : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<TempFolder> prog;
@@ -78,7 +80,7 @@ class TstInicio : public QObject {
         return false;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         os::installTestEndProgram();
@@ -100,10 +102,18 @@ private slots:
     void primeiroInicio()
     {
         novaPasta(true);
+        prog->write("dados/CHE003.rpt", "alterado pelo administrador");
+        qputenv("CHEQUES_REPORTS_DIR", (sourceDir() + "/reports").toUtf8());
         frmPrincipal janela;
         QVERIFY(!carrega(janela));
+        qunsetenv("CHEQUES_REPORTS_DIR");
         QCOMPARE(contextos, QStringList());
         QCOMPARE(Tessar::PastaDados, dados());
+        // The shipped layouts join the data folder; one already there is never replaced.
+        QVERIFY(QFileInfo::exists(dados() + "/FLU001.rpt"));
+        QFile mudado(dados() + "/CHE003.rpt");
+        QVERIFY(mudado.open(QIODevice::ReadOnly));
+        QCOMPARE(mudado.readAll(), QByteArray("alterado pelo administrador"));
         QCOMPARE(Tessar::DMais, std::int16_t(2));
         QVERIFY(QFileInfo::exists(dados() + "/USER.MDB"));
         QVERIFY(!QFileInfo::exists(dados() + "/atualiza.cmd"));
@@ -266,8 +276,10 @@ private slots:
     {
         QTest::addColumn<QString>("versao");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("3.0.6") << "3.0.6" << "3.06";
-        QTest::newRow("3.1.12") << "3.1.12" << "3.112";
+        QTest::newRow("3.0.6") << "3.0.6"
+                               << "3.06";
+        QTest::newRow("3.1.12") << "3.1.12"
+                                << "3.112";
     }
 
     void versao()

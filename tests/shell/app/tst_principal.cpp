@@ -11,7 +11,8 @@
 #include "shell/app/frmPrincipal.h"
 #include "shell/app/frmSoftware.h"
 
-namespace {
+namespace
+{
 
 struct AcessoFalso : useraccess::ControleAcesso {
     static inline QStringList chamadas;
@@ -24,10 +25,11 @@ struct AcessoFalso : useraccess::ControleAcesso {
 
 } // namespace
 
-class TstPrincipal : public QObject {
+class TstPrincipal : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase()
     {
         os::installTestEndProgram();
@@ -48,15 +50,33 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("atalho");
-        QTest::newRow("feriados") << "mnuferiados" << "&Tabela de Feriados..." << "Ctrl+F";
-        QTest::newRow("simulacao") << "mnusimulacao" << "&Simulação..." << "F6";
-        QTest::newRow("calculadora") << "mnucalculadora" << "&Calculadora..." << "F9";
-        QTest::newRow("data") << "mnualtdata" << "&Alterar Data do Sistema..." << "Ctrl+D";
-        QTest::newRow("configuracoes") << "mnuconfigsys" << "Con&figurações do Sistema..." << "F11";
-        QTest::newRow("senha") << "mnualtsenhas" << "&Alterar Senha do Usuário..." << "Ctrl+S";
-        QTest::newRow("backup") << "mnubackup" << "Cópia de &Segurança..." << "F12";
-        QTest::newRow("sair") << "mnusair" << "&Sair" << "";
-        QTest::newRow("sobre") << "mnusobre2" << "&Sobre este software..." << "";
+        QTest::newRow("feriados") << "mnuferiados"
+                                  << "&Tabela de Feriados..."
+                                  << "Ctrl+F";
+        QTest::newRow("simulacao") << "mnusimulacao"
+                                   << "&Simulação..."
+                                   << "F6";
+        QTest::newRow("calculadora") << "mnucalculadora"
+                                     << "&Calculadora..."
+                                     << "F9";
+        QTest::newRow("data") << "mnualtdata"
+                              << "&Alterar Data do Sistema..."
+                              << "Ctrl+D";
+        QTest::newRow("configuracoes") << "mnuconfigsys"
+                                       << "Con&figurações do Sistema..."
+                                       << "F11";
+        QTest::newRow("senha") << "mnualtsenhas"
+                               << "&Alterar Senha do Usuário..."
+                               << "Ctrl+S";
+        QTest::newRow("backup") << "mnubackup"
+                                << "Cópia de &Segurança..."
+                                << "F12";
+        QTest::newRow("sair") << "mnusair"
+                              << "&Sair"
+                              << "";
+        QTest::newRow("sobre") << "mnusobre2"
+                               << "&Sobre este software..."
+                               << "";
     }
 
     void menus()

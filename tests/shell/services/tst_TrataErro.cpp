@@ -9,7 +9,8 @@
 #include "shell/services/Tessar.h"
 #include "shell/services/TrataErro.h"
 
-class TstTrataErro : public QObject {
+class TstTrataErro : public QObject
+{
     Q_OBJECT
 
     // A database whose pages after the first are garbage: it opens, and reading it fails as damaged.
@@ -19,7 +20,8 @@ class TstTrataErro : public QObject {
         {
             db::Database base = db::Database::open(path);
             base.execute("CREATE TABLE NOMES (NOME TEXT (50))");
-            for (int i = 0; i < 300; ++i) base.execute("INSERT INTO NOMES (NOME) VALUES (?)", {QString("NOME %1").arg(i)});
+            for (int i = 0; i < 300; ++i)
+                base.execute("INSERT INTO NOMES (NOME) VALUES (?)", {QString("NOME %1").arg(i)});
         }
         QFile f(path);
         if (f.open(QIODevice::ReadWrite)) {
@@ -29,7 +31,7 @@ class TstTrataErro : public QObject {
         return path;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         os::installTestEndProgram();
@@ -117,7 +119,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(os::ProgramEnded, Tessar::TrataErro("frmPrincipal - MDIForm_Load", *erro));
         QCOMPARE(ui::shownMessages().size(), 2);
         QCOMPARE(ui::shownMessages()[1].title, QStringLiteral("Banco de Dados Recuperado"));
-        QVERIFY(ui::shownMessages()[1].text.startsWith("Banco de Dados " + path + " foi reparado com sucesso !"));
+        QVERIFY(
+            ui::shownMessages()[1].text.startsWith("Banco de Dados " + path + " foi reparado com sucesso !"));
         const QStringList copias = QDir(pasta.path()).entryList({"dados.mdb.danificado-*"});
         QCOMPARE(copias.size(), 1);
         QFile guardado(pasta.file(copias[0]));
@@ -131,7 +134,8 @@ private slots:
     void arquivoQueNaoEBanco()
     {
         TempFolder pasta;
-        const QString path = pasta.write("dados.mdb", QByteArray("isto não é um banco de dados ").repeated(100));
+        const QString path =
+            pasta.write("dados.mdb", QByteArray("isto não é um banco de dados ").repeated(100));
         std::optional<db::EngineError> erro;
         try {
             db::Database::open(path);

@@ -18,6 +18,7 @@
 #include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
+#include "shell/services/TrataErro.h"
 #include "shell/services/frmBusca.h"
 
 namespace
@@ -134,6 +135,10 @@ class TstFrmBusca : public QObject
     void falhas();
     void larguras_data();
     void larguras();
+    void instrucoes_data();
+    void instrucoes();
+    void reordena_data();
+    void reordena();
 };
 
 void TstFrmBusca::abertura()
@@ -334,6 +339,7 @@ void TstFrmBusca::arquivoDeModo_data()
     QTest::newRow("E") << "pCLIENTES.cfg" << QByteArray("E\r\n") << false;
     QTest::newRow("outro texto") << "pCLIENTES.cfg" << QByteArray("X\r\n") << false;
     QTest::newRow("vazio") << "pCLIENTES.cfg" << QByteArray() << true;
+    QTest::newRow("primeira linha vazia") << "pCLIENTES.cfg" << QByteArray("\r\nL\r\n") << false;
     QTest::newRow("outra caixa de letra") << "PCLIENTES.CFG" << QByteArray("E") << false;
 }
 
@@ -443,6 +449,73 @@ void TstFrmBusca::larguras()
     QCOMPARE(QApplication::focusWidget(), d.palavra());
     QCOMPARE(d.palavra()->width(), ui::twipsToPixels(caixa));
     if (!tamanho.isEmpty()) QCOMPARE(d.palavra()->maxLength(), tamanho.toInt());
+}
+
+// The search statement of each kind of criterion, with the pattern bound in place of the keyword.
+void TstFrmBusca::instrucoes_data()
+{
+    QTest::addColumn<int>("criterio");
+    QTest::addColumn<QString>("palavra");
+    QTest::addColumn<bool>("qualquerParte");
+    QTest::addColumn<QString>("sql"); // empty: refused as a type mismatch
+    QTest::addColumn<QVariantList>("parametros");
+    const QString nome =
+        QStringLiteral("Select Nome, Codigo, Valor From qSacado WHERE Nome like ? Order By Nome");
+    QTest::newRow("qualquer parte") << 1 << "silva" << true << nome << QVariantList{"*SILVA*"};
+    QTest::newRow("iniciados com") << 1 << "silva" << false << nome << QVariantList{"SILVA*"};
+    QTest::newRow("vazia") << 1 << "" << true << nome << QVariantList{"**"};
+    QTest::newRow("apóstrofo") << 1 << "o'hara" << false << nome << QVariantList{"O'HARA*"};
+    QTest::newRow("segundo critério")
+        << 2 << "0001" << true
+        << "Select Nome, Codigo, Valor From qSacado WHERE Codigo like ? Order By Codigo"
+        << QVariantList{"*0001*"};
+    QTest::newRow("numérico, em dinheiro")
+        << 3 << "1.234,5" << true
+        << "Select Nome, Codigo, Valor From qSacado WHERE Valor = 1234.50 Order By Valor" << QVariantList{};
+    QTest::newRow("numérico, vazio") << 3 << "" << true << "" << QVariantList{};
+    QTest::newRow("numérico, texto") << 3 << "12; DROP" << true << "" << QVariantList{};
+}
+
+void TstFrmBusca::instrucoes()
+{
+    QFETCH(int, criterio);
+    QFETCH(QString, palavra);
+    QFETCH(bool, qualquerParte);
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, parametros);
+    Fixture f;
+    Entradas entradas = nomeECodigo();
+    entradas << Tessar::CampoBusca{QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("12"),
+                                   true, true};
+    f.pede(entradas, QStringLiteral("qSacado"));
+    if (sql.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(Tessar::ErroExecucao,
+                                 busca::InstrucaoBusca(criterio, palavra, qualquerParte));
+        return;
+    }
+    const busca::Instrucao i = busca::InstrucaoBusca(criterio, palavra, qualquerParte);
+    QCOMPARE(i.sql, sql);
+    QCOMPARE(i.parametros, parametros);
+}
+
+void TstFrmBusca::reordena_data()
+{
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("depois");
+    QTest::newRow("abertura") << "SELECT NOME, CODIGO FROM CLIENTES ORDER BY NOME"
+                              << "SELECT NOME, CODIGO FROM CLIENTES ORDER BY Codigo";
+    QTest::newRow("busca") << "Select Nome, Codigo From CLIENTES WHERE Nome like ? Order By Nome"
+                           << "Select Nome, Codigo From CLIENTES WHERE Nome like ? ORDER BY Codigo";
+    QTest::newRow("a última ocorrência")
+        << "Select Nome, Codigo From V_ORDER BY_X WHERE Nome like ? order by Nome"
+        << "Select Nome, Codigo From V_ORDER BY_X WHERE Nome like ? ORDER BY Codigo";
+}
+
+void TstFrmBusca::reordena()
+{
+    QFETCH(QString, antes);
+    QFETCH(QString, depois);
+    QCOMPARE(busca::Reordena(antes, QStringLiteral("Codigo")), depois);
 }
 
 QTEST_MAIN(TstFrmBusca)

@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include "TempFolder.h"
+#include "data/AtzMDB_Vardo.h"
+#include "data/AtzMdb.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportError.h"
@@ -36,6 +38,7 @@ class TestRelatorio : public QObject
     Q_OBJECT
 
     std::unique_ptr<TempFolder> m_folder;
+    std::unique_ptr<TempFolder> m_esquema; // a "dados.mdb" as the upgrade builds it
     QString m_banco;
     Run m_run;
 
@@ -94,6 +97,8 @@ class TestRelatorio : public QObject
             });
         ui::queueAnswers({});
         ui::clearShownMessages();
+        // The module's own control keeps its settings between prints, and so between tests.
+        Tessar::ControleRelatorio().setSortFields({});
     }
 
     void cleanup()
@@ -118,6 +123,43 @@ class TestRelatorio : public QObject
         QVERIFY(!db::Database::isOpen(m_banco));
         Tessar::ExecutaSQL("DELETE FROM T");
         QCOMPARE(db::Database::open(m_banco).scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+    }
+
+    // The statements the windows hand over, in their own dialect and as they write them.
+    void executaSQL_theWindowsStatements_data()
+    {
+        QTest::addColumn<QString>("instrucao");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("settlement movements of a cheque") << "DELETE * FROM CONTAS_FLUXO WHERE LINK = '12'"
+                                                          << "SELECT COUNT(*) FROM CONTAS_FLUXO"
+                                                          << "1";
+        QTest::newRow("every movement of an account") << "DELETE FROM CONTAS_FLUXO WHERE CONTA='002'"
+                                                      << "SELECT COUNT(*) FROM CONTAS_FLUXO"
+                                                      << "1";
+        QTest::newRow("bank balance as typed, decimal comma")
+            << "UPDATE CONTAS_TIPOS SET BANCARIO='1234,56' where CODIGO='001'"
+            << "SELECT BANCARIO FROM CONTAS_TIPOS WHERE CODIGO = '001'"
+            << "1234.56";
+        QTest::newRow("no row affected") << "DELETE * FROM CONTAS_FLUXO WHERE LINK = '999'"
+                                         << "SELECT COUNT(*) FROM CONTAS_FLUXO"
+                                         << "2";
+    }
+
+    void executaSQL_theWindowsStatements()
+    {
+        QFETCH(QString, instrucao);
+        QFETCH(QString, consulta);
+        QFETCH(QString, depois);
+        {
+            db::Database db = db::Database::open(m_banco);
+            db.execute("ALTER TABLE CONTAS_FLUXO ADD COLUMN LINK TEXT (30)");
+            db.execute("ALTER TABLE CONTAS_TIPOS ADD COLUMN BANCARIO CURRENCY");
+            db.execute("UPDATE CONTAS_FLUXO SET LINK = '12' WHERE CONTA = '001'");
+        }
+        Tessar::ExecutaSQL(instrucao);
+        QVERIFY(!db::Database::isOpen(m_banco));
+        QCOMPARE(db::Database::open(m_banco).scalar(consulta).toString(), depois);
     }
 
     void executaSQL_boundValuesAsTyped()
@@ -237,6 +279,62 @@ class TestRelatorio : public QObject
             QCOMPARE(e.number(), report::err::BadFormula);
         }
         QVERIFY(!m_run.ran);
+    }
+
+    // The shipped layouts on the schema the upgrade builds, with the formulas their windows pass.
+    void shippedLayoutsOnTheRealSchema_data()
+    {
+        QTest::addColumn<QString>("relatorio");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("statement") << "FLU001"
+                                   << "{Contas_Tipos.CODIGO}='001'" << 2;
+        QTest::newRow("statement of a period")
+            << "FLU001"
+            << "{Contas_Tipos.Codigo}='001' AND {Contas_fluxo.DATA}>=Date(2024,05,02) AND "
+               "IsNull({Contas_Fluxo.Concilia})=True"
+            << 1;
+        QTest::newRow("cheques in discount")
+            << "CHE003"
+            << "{CHEQUES_RECEBIDOS.DESAGIO}='*' AND {CHEQUES_RECEBIDOS.STATUS}='AB'" << 1;
+    }
+
+    void shippedLayoutsOnTheRealSchema()
+    {
+        QFETCH(QString, relatorio);
+        QFETCH(QString, formula);
+        QFETCH(int, linhas);
+        if (!m_esquema) { // upgraded once, copied for each case
+            m_esquema = std::make_unique<TempFolder>();
+            Tessar::PastaDados = m_esquema->path();
+            m_esquema->touch(QStringLiteral("dados.mdb"));
+            AtzMdb::MostraProgresso = false;
+            AtzMDB_Vardo::AtualizaEstrutura();
+        }
+        TempFolder pasta;
+        Tessar::PastaDados = pasta.path();
+        QVERIFY(QFile::copy(m_esquema->file(QStringLiteral("dados.mdb")),
+                            pasta.file(QStringLiteral("dados.mdb"))));
+        {
+            db::Database db = db::Database::open(pasta.file(QStringLiteral("dados.mdb")));
+            db.execute("INSERT INTO CONTAS_TIPOS (CODIGO, NOME) VALUES ('001', 'BANCO D''ÁVILA')");
+            db.execute("INSERT INTO CONTAS_FLUXO (CONTA, DATA, HORA, DESCRICAO, VALOR, DC, CONCILIA) VALUES "
+                       "('001', ?, '09:00:00', 'DEPÓSITO', 100, 'C', 'C'), "
+                       "('001', ?, '10:00:00', 'TARIFA', 2.5, 'D', NULL)",
+                       {QDate(2024, 5, 1), QDate(2024, 5, 2)});
+            db.execute("INSERT INTO CLIENTES (CODIGO, NOME) VALUES ('00000001', 'ANA')");
+            db.execute(
+                "INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, SACADO, VALOR, STATUS, DESAGIO) "
+                "VALUES (1, '00000001', 'JOÃO', 100, 'AB', '*'), (2, '00000001', 'JOSÉ', 50, 'LI', '*'), "
+                "(3, '00000001', 'RUI', 70, 'AB', NULL)");
+        }
+        QVERIFY(QFile::copy(sourceDir() + QStringLiteral("/reports/") + relatorio + QStringLiteral(".rpt"),
+                            pasta.file(relatorio + QStringLiteral(".rpt"))));
+        Tessar::ImprimeRelatorio(relatorio, formula);
+        QVERIFY(m_run.ran);
+        QCOMPARE(m_run.rows, linhas);
+        QCOMPARE(m_run.message, QStringLiteral(" "));
+        QVERIFY(!db::Database::isOpen(pasta.file(QStringLiteral("dados.mdb"))));
     }
 
     void theMainWindowsControl()

@@ -1,0 +1,359 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "GravacaoApoio.h"
+#include "platform/access/ControleAcesso.h"
+#include "platform/db/RecordsetModel.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/ToggleTabs.h"
+#include "shell/services/Acesso.h"
+#include "cheques/BuscaRapida.h"
+#include "cheques/ChequeGravacao.h"
+#include "cheques/ChequeLiquidacao.h"
+#include "cheques/frmCMC.h"
+#include "cheques/frmChequesRecebidos.h"
+#include "cheques/frmEscolhaConta.h"
+
+// The register driven as a user drives it: typing, clicking, answering its dialogs.
+class TstFrmChequesLiquidacao : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void liquidaUmChequeEReabre();
+    void duplicarGravaCadaChequeComSeusValores();
+    void liquidarTodosEExcluir();
+    void buscasPreenchemAsCaixas();
+    void leitorCMC7PreencheOCheque();
+};
+
+namespace
+{
+
+struct AcessoLiberado : useraccess::ControleAcesso {
+    bool TemPermissao(const QString &, const QString &) override { return true; }
+};
+
+std::unique_ptr<DadosGravacao> dados;
+
+// Answers the next modal dialog of type T once it is up: polls, so that it works however deep
+// in the click the dialog is opened.
+template <typename T> void quandoAbrir(const std::function<void(T &)> &acoes)
+{
+    auto *relogio = new QTimer;
+    relogio->setInterval(5);
+    QObject::connect(relogio, &QTimer::timeout, [relogio, acoes] {
+        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            relogio->stop();
+            relogio->deleteLater();
+            acoes(*d);
+        }
+    });
+    relogio->start();
+}
+
+// The account chooser answered with the account of that code.
+void escolheConta(const QString &codigo, QString *explicacao = nullptr)
+{
+    quandoAbrir<frmEscolhaConta>([codigo, explicacao](frmEscolhaConta &d) {
+        if (explicacao) *explicacao = d.label2()->text();
+        for (int i = 0; i < d.cboConta()->count(); ++i)
+            if (d.cboConta()->itemText(i).startsWith(codigo)) d.cboConta()->setCurrentIndex(i);
+        QTest::mouseClick(d.cmdOk(), Qt::LeftButton);
+    });
+}
+
+void digita(QWidget *caixa, const QString &texto)
+{
+    QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(4, caixa->height() / 2));
+    QTest::keyClicks(caixa, texto);
+}
+
+void clica(QPushButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+int linhasDaGrade(const frmChequesRecebidos &w)
+{
+    return w.modeloCheques()->rowCount();
+}
+
+qint64 conta(const QString &sql, const QVariantList &p = {})
+{
+    return dados->banco.scalar(sql, p).toLongLong();
+}
+
+// A new cheque typed into the entry face: client 15, a CPF, the drawer, due date, face and rate.
+void digitaCheque(frmChequesRecebidos &w, const QString &vencimento)
+{
+    digita(w.txtCliente(), QStringLiteral("15"));
+    digita(w.txtCPF(), QStringLiteral("11144477735"));
+    digita(w.txtNomeSacado(), QStringLiteral("jose d'avila"));
+    digita(w.txtCheque(), QStringLiteral("123"));
+    digita(w.txtVencimento(), vencimento);
+    digita(w.txtValorFace(), QStringLiteral("1000,00"));
+    digita(w.txtTaxa(), QStringLiteral("3"));
+    QTest::mouseClick(w.txtObservacoes(), Qt::LeftButton);
+}
+
+} // namespace
+
+void TstFrmChequesLiquidacao::initTestCase()
+{
+    os::installTestEndProgram();
+    modeloDados();
+}
+
+void TstFrmChequesLiquidacao::init()
+{
+    dados = std::make_unique<DadosGravacao>();
+    Tessar::DefineObjAcesso(std::make_unique<AcessoLiberado>());
+    Tessar::LimpaFiltro();
+    Tessar::IOF = *db::Currency::fromText(QStringLiteral("0,0041"));
+    Tessar::DMais = 2;
+    Tessar::CMC7 = false;
+    Tessar::LimiteCliente = {};
+    Tessar::Limite = db::Currency::fromRaw(20000000);
+    db::Database &b = dados->banco;
+    b.execute(QStringLiteral(
+        "INSERT INTO CONFIG (CPMF, LIMITE, CMC7, IOF, DMAIS) VALUES (0.38, 2000, False, 0.0041, 2)"));
+    b.execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES ('00000015', 'CLIENTE D''ÁVILA')"));
+    b.execute(QStringLiteral("INSERT INTO CONTAS_TIPOS (CODIGO, NOME) VALUES ('001', 'CAIXA')"));
+    b.execute(QStringLiteral("INSERT INTO CONTAS_TIPOS (CODIGO, NOME) VALUES ('002', 'BANCO X')"));
+}
+
+void TstFrmChequesLiquidacao::cleanup()
+{
+    cheques::AbreBusca() = [](QWidget *) {};
+    Tessar::DefineObjAcesso(nullptr);
+    dados.reset();
+}
+
+void TstFrmChequesLiquidacao::liquidaUmChequeEReabre()
+{
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // A new cheque.
+    clica(w.cmdNovo());
+    QVERIFY(w.frEditCheque()->isVisible());
+    QCOMPARE(w.cmdNovo()->text(), QStringLiteral("&Gravar"));
+    QCOMPARE(w.txtDataBase()->text(), QStringLiteral("02/03/2020"));
+    QCOMPARE(w.cboStatus()->currentText(), QStringLiteral("AB - Aberto"));
+    digitaCheque(w, QStringLiteral("01042020"));
+    QCOMPARE(w.txtCliente()->text(), QStringLiteral("00000015"));
+    QCOMPARE(w.txtNomeCliente()->text(), QStringLiteral("CLIENTE D'ÁVILA - Limite não definido"));
+    QCOMPARE(w.txtNomeSacado()->text(), QStringLiteral("JOSE D'AVILA"));
+    QCOMPARE(w.txtLiquido()->text(), QStringLiteral("966,73"));
+    clica(w.cmdNovo());
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    QVERIFY(w.frGridCheque()->isVisible());
+    QVERIFY(w.cmdAberto()->isPressed());
+    QCOMPARE(linhasDaGrade(w), 1);
+    QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT LIQUIDO FROM CHEQUES_RECEBIDOS WHERE CODIGO = 1"))
+                 .toDouble(),
+             966.73);
+
+    // "&Situação": the status box has the focus; "LI" and "&Gravar" offer the chooser.
+    clica(w.cmdAltSituacao());
+    QVERIFY(w.frEditCheque()->isVisible());
+    QVERIFY(w.cboStatus()->hasFocus());
+    QCOMPARE(w.cboStatus()->currentText(), QStringLiteral("AB - Aberto"));
+    QTest::keyClick(w.cboStatus(), Qt::Key_Down);
+    QCOMPARE(w.cboStatus()->currentText(), QStringLiteral("LI - Liqüidado"));
+
+    // A failure between the cheque and its credit: nothing is stored, the edit stays on screen.
+    const QString antes = dados->dump();
+    dados->falhaEm(QStringLiteral("INSERT"), QStringLiteral("CONTAS_FLUXO"));
+    escolheConta(QStringLiteral("001"));
+    clica(w.cmdAlterar());
+    QCOMPARE(dados->erros.size(), 1);
+    QVERIFY(dados->erros.at(0).startsWith(QStringLiteral("frmChequesRecebidos - cmdAlterar_Click")));
+    QCOMPARE(dados->dump(), antes);
+    QVERIFY(w.frEditCheque()->isVisible());
+    QCOMPARE(w.cmdAlterar()->text(), QStringLiteral("&Gravar"));
+    dados->semFalha();
+    dados->erros.clear();
+
+    QString explicacao;
+    escolheConta(QStringLiteral("001"), &explicacao);
+    clica(w.cmdAlterar());
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    QCOMPARE(explicacao, cheques::TxtEscolhaLiquidacao);
+    QVERIFY(w.frGridCheque()->isVisible());
+    QVERIFY(w.cmdLiquidados()->isPressed());
+    QCOMPARE(linhasDaGrade(w), 1);
+    const db::Rows credito = dados->banco.select(
+        QStringLiteral("SELECT CONTA, DATA, HORA, LINK, VALOR, CHEQUE, DESCRICAO, DC FROM CONTAS_FLUXO"));
+    QCOMPARE(credito.values, QList<QVariantList>({{"001", QDate(2020, 3, 2), "14:07:09", "1", 1000.0, "123",
+                                                   "CLIENTE D'ÁVILA", "C"}}));
+
+    // Back to open: the credit goes, and the open tab shows the cheque again.
+    clica(w.cmdAltSituacao());
+    QCOMPARE(w.cboStatus()->currentText(), QStringLiteral("LI - Liqüidado"));
+    QTest::keyClick(w.cboStatus(), Qt::Key_Up);
+    clica(w.cmdAlterar());
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    QVERIFY(w.cmdAberto()->isPressed());
+    QCOMPARE(linhasDaGrade(w), 1);
+    QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CONTAS_FLUXO")), 0);
+    QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT STATUS FROM CHEQUES_RECEBIDOS")).toString(),
+             QStringLiteral("AB"));
+}
+
+void TstFrmChequesLiquidacao::duplicarGravaCadaChequeComSeusValores()
+{
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(w.cmdNovo());
+    digitaCheque(w, QStringLiteral("01042020"));
+    clica(w.cmdDuplicar());
+    QVERIFY(w.frEditCheque()->isVisible());
+    QVERIFY(w.txtCheque()->hasFocus());
+    QVERIFY(w.txtVencimento()->text().isEmpty());
+    // The next cheque of the series: only its number and due date are typed.
+    QTest::keyClicks(w.txtCheque(), QStringLiteral("124"));
+    digita(w.txtVencimento(), QStringLiteral("06042020"));
+    clica(w.cmdNovo());
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    QVERIFY(w.frGridCheque()->isVisible());
+    const db::Rows r =
+        dados->banco.select(QStringLiteral("SELECT CODIGO, CHEQUE, VENC_REAL, PRAZO, VRDESAGIO, LIQUIDO FROM "
+                                           "CHEQUES_RECEBIDOS ORDER BY CODIGO"));
+    // 06/04 + D+ 2: 37 days of interest; the IOF over 35 + 2 days.
+    QCOMPARE(r.values, QList<QVariantList>({{1, "123", QDate(2020, 4, 1), 30, 32.0, 966.73},
+                                            {2, "124", QDate(2020, 4, 6), 35, 37.0, 961.54}}));
+}
+
+void TstFrmChequesLiquidacao::liquidarTodosEExcluir()
+{
+    db::Database &b = dados->banco;
+    b.execute(QStringLiteral("UPDATE CONFIG SET VALORESAGRUPADOS = True"));
+    const QString cheque = QStringLiteral(
+        "INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, CPF, SACADO, CHEQUE, STATUS, VALOR, DTBASE) "
+        "VALUES (?, '00000015', '111.444.777-35', 'SACADO', ?, ?, ?, ?)");
+    b.execute(cheque, {1, "000001", "AB", 100.0, QDate(2020, 3, 1)});
+    b.execute(cheque, {2, "000002", "LI", 200.0, QDate(2020, 3, 1)});
+    b.execute(cheque, {3, "000003", "RE", 50.25, QDate(2020, 3, 1)});
+    b.execute(QStringLiteral("INSERT INTO CONTAS_FLUXO (CONTA, DATA, HORA, LINK, VALOR, DC) "
+                             "VALUES ('001', ?, '09:00:00', '2', 200, 'C')"),
+              {QDate(2020, 3, 1)});
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.cmdTodos(), Qt::LeftButton);
+    QCOMPARE(linhasDaGrade(w), 3);
+
+    ui::queueAnswers({ui::Answer::Yes});
+    QString explicacao;
+    escolheConta(QStringLiteral("002"), &explicacao);
+    clica(w.cmdBaixarTodos());
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    QCOMPARE(ui::shownMessages().at(0).text, cheques::MsgConfirmaLiquidarTodos);
+    // The settled cheque is neither counted nor posted again.
+    QCOMPARE(explicacao, cheques::TextoEscolhaLiquidarTodos(db::Currency::fromRaw(1502500)));
+    QVERIFY(w.lblTotal()->text().isEmpty());
+    QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS WHERE STATUS = 'LI'")), 3);
+    QCOMPARE(
+        b.select(QStringLiteral("SELECT CONTA, LINK, VALOR, CHEQUE, DESCRICAO FROM CONTAS_FLUXO WHERE HORA = "
+                                "'14:07:09'"))
+            .values,
+        QList<QVariantList>({{"002", " ", 150.25, "000000", "LIQUIDAÇÃO EM CONJUNTO"}}));
+
+    // Delete the settled cheque 2: its own credit goes with it, the grouped one stays.
+    w.dgrCheques()->setCurrentIndex(w.modeloCheques()->index(1, 0));
+    ui::queueAnswers({ui::Answer::Yes});
+    ui::clearShownMessages();
+    clica(w.cmdExcluir());
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    QCOMPARE(ui::shownMessages().at(0).text,
+             QStringLiteral("Tem certeza que deseja remover o cheque nº 000002 ?"));
+    QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS WHERE CODIGO = 2")), 0);
+    QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CONTAS_FLUXO")), 1);
+    QCOMPARE(linhasDaGrade(w), 2);
+}
+
+void TstFrmChequesLiquidacao::buscasPreenchemAsCaixas()
+{
+    db::Database &b = dados->banco;
+    b.execute(QStringLiteral(
+        "INSERT INTO CLIENTES (CODIGO, NOME, LIMITE) VALUES ('12345678', 'OITO DÍGITOS', 500)"));
+    b.execute(
+        QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (CODIGO, CPF, SACADO, BANCO, AGENCIA, CONTA, STATUS) "
+                       "VALUES (1, '11.222.333/0001-81', 'EMPRESA', '341', '0001', '999', 'RE')"));
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(w.cmdNovo());
+
+    cheques::AbreBusca() = [](QWidget *) { Tessar::RetornoBusca = QStringLiteral("Codigo = '12345678'"); };
+    clica(w.cmdBuscarCliente());
+    QCOMPARE(w.txtCliente()->text(), QStringLiteral("12345678"));
+    QCOMPARE(w.txtNomeCliente()->text(), QStringLiteral("OITO DÍGITOS - 500,00"));
+
+    // A CNPJ chosen while "&CPF" is set: the option follows the number.
+    cheques::AbreBusca() = [](QWidget *) {
+        Tessar::RetornoBusca = QStringLiteral("CPF = '11.222.333/0001-81'");
+    };
+    ui::clearShownMessages();
+    clica(w.cmdBuscaSacado());
+    QVERIFY(w.optCNPJ()->isChecked());
+    QCOMPARE(w.txtCPF()->text(), QStringLiteral("11.222.333/0001-81"));
+    QCOMPARE(w.txtNomeSacado()->text(), QStringLiteral("EMPRESA"));
+    QCOMPARE(w.cboBanco()->currentText(), QStringLiteral("341"));
+    QCOMPARE(ui::shownMessages().size(), 1);
+    QCOMPARE(ui::shownMessages().at(0).text,
+             QStringLiteral("Existem 1 cheques retornados em aberto para este CPF/CNPJ."));
+    QCOMPARE(ui::shownMessages().at(0).icon, ui::Icon::Critical);
+    QVERIFY(w.txtCheque()->hasFocus());
+    QVERIFY(dados->erros.isEmpty());
+}
+
+void TstFrmChequesLiquidacao::leitorCMC7PreencheOCheque()
+{
+    Tessar::CMC7 = true;
+    dados->banco.execute(
+        QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (CODIGO, CPF, SACADO, BANCO, AGENCIA, CONTA, "
+                       "STATUS) VALUES (1, '111.444.777-35', 'FULANO', '341', '0001', '00012345', "
+                       "'AB')"));
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(w.cmdNovo());
+    // bank 341, agency 0001, cheque 000777, account 00012345; the other characters are not read.
+    quandoAbrir<frmCMC>([](frmCMC &d) {
+        QTest::keyClicks(d.txtCMC(), QStringLiteral("<3410001<0180000777>71230001234567"));
+        QTest::mouseClick(d.cmdOk(), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.txtCPF(), Qt::LeftButton);
+    QTRY_COMPARE(w.txtCheque()->text(), QStringLiteral("000777"));
+    QCOMPARE(w.cboBanco()->currentText(), QStringLiteral("341"));
+    QCOMPARE(w.cboAgencia()->currentText(), QStringLiteral("0001"));
+    QCOMPARE(w.cboConta()->currentText(), QStringLiteral("00012345"));
+    QCOMPARE(w.txtCPF()->text(), QStringLiteral("111.444.777-35"));
+    QCOMPARE(w.txtNomeSacado()->text(), QStringLiteral("FULANO"));
+    QVERIFY(!w.txtCPF()->hasFocus());
+    // The boxes are filled: coming back to the CPF/CNPJ box offers no second reading.
+    QTest::mouseClick(w.txtCPF(), Qt::LeftButton);
+    QTest::qWait(20);
+    QVERIFY(!qobject_cast<frmCMC *>(QApplication::activeModalWidget()));
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+}
+
+QTEST_MAIN(TstFrmChequesLiquidacao)
+#include "tst_frmChequesLiquidacao.moc"
