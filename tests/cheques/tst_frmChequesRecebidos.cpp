@@ -31,8 +31,10 @@
 #include "shell/services/Tessar.h"
 #include "data/AtzMDB_Vardo.h"
 #include "data/AtzMdb.h"
-#include "cheques/FiltroOrigem.h"
+#include "cheques/ChequeLiquidacao.h"
+#include "cheques/frmCMC.h"
 #include "cheques/frmChequesRecebidos.h"
+#include "cheques/frmEscolhaConta.h"
 #include "cheques/frmFiltroCheques.h"
 
 namespace
@@ -177,6 +179,37 @@ void mostra(frmChequesRecebidos &w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
+// The visible widgets of a window that do not show whole: a caption or a box narrower or lower
+// than it needs, or a widget that reaches beyond its parent.
+QStringList cortados(const QWidget *janela)
+{
+    QStringList r;
+    for (const QWidget *w : janela->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(janela) || w->isWindow()) continue;
+        const QWidget *pai = w->parentWidget();
+        const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                       : w->objectName();
+        const auto *texto = qobject_cast<const QLabel *>(w);
+        if (!pai->rect().contains(w->geometry()) && !pai->inherits("QAbstractScrollArea") &&
+            !pai->inherits("QHeaderView") && !w->inherits("QScrollBar") && !w->inherits("QHeaderView"))
+            r << nome + QStringLiteral(" fora de ") + pai->objectName();
+        const bool temTexto = (texto && !texto->wordWrap()) || qobject_cast<const QAbstractButton *>(w) ||
+                              qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w);
+        if (temTexto && (w->width() < w->minimumSizeHint().width() || w->height() < w->minimumSizeHint().height()))
+            r << nome + QStringLiteral(" apertado");
+        if (texto && texto->wordWrap() && w->height() < texto->heightForWidth(w->width()))
+            r << nome + QStringLiteral(" sem altura");
+    }
+    return r;
+}
+
+// Each face and dialog grabbed to a picture, kept in CHEQUES_CAPTURAS when that names a folder.
+void captura(QWidget *janela, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("CHEQUES_CAPTURAS");
+    if (!pasta.isEmpty()) QVERIFY(janela->grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png")));
+}
+
 } // namespace
 
 class TstFrmChequesRecebidos : public QObject
@@ -209,6 +242,7 @@ class TstFrmChequesRecebidos : public QObject
     void relatorios_data();
     void relatorios();
     void relatorioSemDireitoOuSemArquivo();
+    void aspecto();
 };
 
 void TstFrmChequesRecebidos::initTestCase()
@@ -823,6 +857,60 @@ void TstFrmChequesRecebidos::relatorioSemDireitoOuSemArquivo()
     QCOMPARE(contextos, QStringList{"frmChequesRecebidos - cmdLista_Click"});
     QVERIFY(w.isVisible());
     QCOMPARE(codigos(w), (QStringList{"1", "2", "8"}));
+}
+
+// Both faces and the dialogs they open show every caption and box whole.
+void TstFrmChequesRecebidos::aspecto()
+{
+    m_dados->banco.execute(QStringLiteral("INSERT INTO CONTAS_TIPOS (CODIGO, NOME) VALUES ('001', 'CAIXA')"));
+    Tessar::Filtro.Texto2 = QStringLiteral("SILVA");
+    Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;
+    frmChequesRecebidos w;
+    mostra(w);
+    QTest::mouseClick(w.cmdTodos(), Qt::LeftButton);
+    QVERIFY2(cortados(&w).isEmpty(), qPrintable(cortados(&w).join(QStringLiteral(", "))));
+    captura(&w, QStringLiteral("lista"));
+
+    w.cmdNovo()->click();
+    QVERIFY(w.frEditCheque()->isVisible());
+    w.txtCliente()->setText(QStringLiteral("00000002"));
+    w.txtNomeCliente()->setText(QStringLiteral("BRUNO D'ÁVILA - Limite não definido"));
+    w.txtCPF()->setText(QStringLiteral("111.444.777-35"));
+    w.txtNomeSacado()->setText(QStringLiteral("COMERCIAL D'ÁVILA DE PRODUTOS ALIMENTÍCIOS LTDA"));
+    w.cboBanco()->setEditText(QStringLiteral("341"));
+    w.cboAgencia()->setEditText(QStringLiteral("0001"));
+    w.cboConta()->setEditText(QStringLiteral("00012345"));
+    w.txtCheque()->setText(QStringLiteral("000123"));
+    w.txtVencimento()->setText(QStringLiteral("01/04/2024"));
+    w.txtValorFace()->setText(QStringLiteral("1.000.000,00"));
+    w.txtTaxa()->setText(QStringLiteral("3,2"));
+    w.txtDespesa()->setText(QStringLiteral("0,00"));
+    w.txtDesagio()->setText(QStringLiteral("28.000,00"));
+    w.txtIof()->setText(QStringLiteral("1.190,00"));
+    w.txtLiquido()->setText(QStringLiteral("970.810,00"));
+    w.lblVencimentoReal()->setText(QStringLiteral("Vencimento Real: 01/04/2024"));
+    w.txtPrazo()->setText(QStringLiteral("27 dias de prazo + 2 dias de compensação"));
+    QVERIFY2(cortados(&w).isEmpty(), qPrintable(cortados(&w).join(QStringLiteral(", "))));
+    captura(&w, QStringLiteral("entrada"));
+
+    QStringList problemas;
+    auto dialogo = [&](QDialog &d, const QString &nome) {
+        QTimer::singleShot(0, &d, [&d, &problemas, nome] {
+            problemas << cortados(&d);
+            captura(&d, nome);
+            d.reject();
+        });
+        d.exec();
+    };
+    frmFiltroCheques filtro(&w);
+    dialogo(filtro, QStringLiteral("filtro"));
+    frmEscolhaConta escolha(&w);
+    escolha.StrDescricao = cheques::TxtEscolhaLiquidacao;
+    dialogo(escolha, QStringLiteral("escolhaconta"));
+    frmCMC leitor(&w);
+    dialogo(leitor, QStringLiteral("cmc"));
+    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QStringLiteral(", "))));
+    QVERIFY(contextos.isEmpty());
 }
 
 QTEST_MAIN(TstFrmChequesRecebidos)

@@ -366,10 +366,12 @@ void txCommit(Connection &c)
     if (c.depth == 0) raise(err::NoTransaction, {}, c.path);
     if (sqlite3_get_autocommit(c.db)) { // SQLite rolled it back already (a full disk, for one)
         c.depth = 0;
+        c.pendingTriggers.clear();
         raise(err::Unexpected, QStringLiteral("a transação foi desfeita pelo banco de dados"), c.path);
     }
     if (c.depth == 1) {
         try {
+            flushTriggers(c);
             c.exec(QStringLiteral("COMMIT"));
         } catch (...) {
             // All or nothing: a commit that cannot be made leaves nothing behind.
@@ -389,10 +391,12 @@ void txRollback(Connection &c)
     if (c.depth == 0) raise(err::NoTransaction, {}, c.path);
     if (sqlite3_get_autocommit(c.db)) {
         c.depth = 0;
+        c.pendingTriggers.clear();
         return;
     }
     if (c.depth == 1) {
         c.depth = 0;
+        c.pendingTriggers.clear(); // the schema changes they were for are undone too
         sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
     } else {
         --c.depth;
@@ -544,6 +548,7 @@ int Database::execute(const QString &sql, const QVariantList &params)
 {
     Connection &c = need(m_conn);
     if (detail::executeDefinition(c, sql)) return 0;
+    if (!c.pendingTriggers.isEmpty()) detail::flushTriggers(c);
     QString rest = c.translated(sql);
     int changes = 0, used = 0;
     while (!rest.trimmed().isEmpty()) {
@@ -566,6 +571,7 @@ Rows Database::select(const QString &sql, const QVariantList &params)
     Connection &c = need(m_conn);
     Rows rows;
     if (detail::executeDefinition(c, sql)) return rows;
+    if (!c.pendingTriggers.isEmpty()) detail::flushTriggers(c);
     detail::Statement st(c.db, c.translated(sql), c.path);
     if (st.empty()) return rows;
     st.bind(params);

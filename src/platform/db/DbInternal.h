@@ -127,6 +127,9 @@ class Connection
     const detail::Names &names();
     QString translated(const QString &sql);
     void schemaChanged() { m_schemaVersion = -1; }
+    // Tables whose triggers wait for the end of the transaction (or the next statement that writes rows):
+    // rebuilding them after every column of a long upgrade cost most of its time.
+    QStringList pendingTriggers;
 
     // Runs a statement that returns nothing; no translation.
     void exec(const QString &sql, const QVariantList &params = {});
@@ -143,6 +146,9 @@ namespace detail
 {
 // Transactions by depth on the shared connection: the outermost is BEGIN IMMEDIATE, inner ones savepoints.
 void txBegin(Connection &c);
+// Rebuilds the triggers of a table now, or, inside a transaction, before its next statement on rows.
+void scheduleTriggers(Connection &c, const QString &table);
+void flushTriggers(Connection &c);
 void txCommit(Connection &c);
 void txRollback(Connection &c);
 struct Tx {

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 namespace db
 {
 
@@ -305,7 +307,7 @@ void createTable(Connection &c, const QString &name, const QList<ColumnDef> &col
     c.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(name), defs.join(QStringLiteral(", "))));
     for (const ColumnDef &d : cols)
         insertColumnRow(c, name, d);
-    regenerateTriggers(c, name);
+    scheduleTriggers(c, name);
     tx.commit();
 }
 
@@ -318,7 +320,7 @@ void addColumn(Connection &c, const QString &anyTable, const ColumnDef &d)
     c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                .arg(quoteIdent(table), quoteIdent(d.name), d.type.declared));
     insertColumnRow(c, table, d);
-    regenerateTriggers(c, table);
+    scheduleTriggers(c, table);
     tx.commit();
 }
 
@@ -357,7 +359,7 @@ void createIndex(Connection &c, const QString &name, const QString &anyTable, co
                "INSERT INTO \"MSysCatalogo\" (TIPO, TABELA, NOME, COLUNAS, UNICO, PROIBE_NULO, NOME_INTERNO) "
                "VALUES ('I', ?1, ?2, ?3, ?4, ?5, ?6)"),
            {table, name, cols.join(QLatin1Char('\t')), unique ? 1 : 0, disallowNull ? 1 : 0, internal});
-    regenerateTriggers(c, table);
+    scheduleTriggers(c, table);
     tx.commit();
 }
 
@@ -401,6 +403,24 @@ QString nameOf(const Token &t)
 }
 
 } // namespace
+
+void scheduleTriggers(Connection &c, const QString &table)
+{
+    if (c.depth == 0) {
+        regenerateTriggers(c, table);
+    } else if (!c.pendingTriggers.contains(table, Qt::CaseInsensitive)) {
+        c.pendingTriggers << table;
+    }
+}
+
+void flushTriggers(Connection &c)
+{
+    // Taken first: the rebuild runs statements of its own. A table dropped meanwhile is skipped by
+    // the rebuild itself.
+    const QStringList tables = std::exchange(c.pendingTriggers, {});
+    for (const QString &t : tables)
+        regenerateTriggers(c, t);
+}
 
 bool hasCatalogue(Connection &c)
 {
@@ -864,7 +884,7 @@ void Database::setAllowZeroLength(const QString &table, const QString &field, bo
     c.exec(QStringLiteral(
                "UPDATE \"MSysCatalogo\" SET PERMITE_VAZIO=?1 WHERE TIPO='C' AND TABELA=?2 AND NOME=?3"),
            {allow ? 1 : 0, t, col});
-    regenerateTriggers(c, t);
+    scheduleTriggers(c, t);
     tx.commit();
 }
 
