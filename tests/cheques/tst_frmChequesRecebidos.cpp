@@ -185,8 +185,9 @@ QStringList cortados(const QWidget *janela)
 {
     QStringList r;
     for (const QWidget *w : janela->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(janela) || w->isWindow()) continue;
         const QWidget *pai = w->parentWidget();
+        // The parts of a composite widget are laid out by it.
+        if (!w->isVisibleTo(janela) || w->isWindow() || qobject_cast<const QComboBox *>(pai)) continue;
         const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                                        : w->objectName();
         const auto *texto = qobject_cast<const QLabel *>(w);
