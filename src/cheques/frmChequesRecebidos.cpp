@@ -449,9 +449,11 @@ void frmChequesRecebidos::montaFaceEntrada()
     auto *tipo = new QHBoxLayout;
     tipo->addWidget(m_optCPF);
     tipo->addWidget(m_optCNPJ);
+    tipo->addStretch();
     auto *numero = new QHBoxLayout;
     numero->addWidget(m_txtCPF);
     numero->addWidget(m_cmdBuscaSacado);
+    numero->addStretch(); // the box stands under its options, in line with the bank below
     auto *vDoc = new QVBoxLayout;
     vDoc->setSpacing(2);
     vDoc->addLayout(tipo);

@@ -88,7 +88,7 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     m_cmdBuscarCliente = new QPushButton(quadro);
     m_cmdBuscarCliente->setObjectName(QStringLiteral("cmdBuscarCliente"));
     m_cmdBuscarCliente->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_cmdBuscarCliente->setFixedWidth(ui::twipsToPixels(400));
+    m_cmdBuscarCliente->setFixedWidth(ui::twipsToPixels(450));
 
     m_txtNome = new QLineEdit(quadro);
     m_txtNome->setObjectName(QStringLiteral("txtNome"));
@@ -125,15 +125,17 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     cliente->addWidget(m_cmdBuscarCliente);
     cliente->addWidget(m_txtNome, 1);
     grade->addWidget(rotulo("&Cliente", m_txtCliente, quadro), 2, 0);
-    grade->addLayout(cliente, 2, 1, 1, 3);
+    grade->addLayout(cliente, 2, 1, 1, 4);
     grade->addWidget(rotulo("Nome do Sacado", m_txtSacado, quadro), 3, 0);
-    grade->addWidget(m_txtSacado, 3, 1, 1, 3);
+    grade->addWidget(m_txtSacado, 3, 1, 1, 4);
+    // The spare width goes to the right, so each date stands next to its caption.
+    grade->setColumnStretch(4, 1);
     auto *cpf = new QHBoxLayout;
     cpf->addWidget(m_optCPF);
     cpf->addWidget(m_optCNPJ);
     cpf->addWidget(m_txtCPF);
     cpf->addStretch();
-    grade->addLayout(cpf, 4, 0, 1, 4);
+    grade->addLayout(cpf, 4, 0, 1, 5);
 
     m_cmdCancelar = new QPushButton(QStringLiteral("[ESC]  &Cancelar"), this);
     m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));

@@ -438,6 +438,26 @@ void Database::setBusyTimeout(int milliseconds)
     g_busyTimeout = milliseconds;
 }
 
+namespace
+{
+// A new SQLite connection on the file, with the dialect and settings every handle has.
+std::shared_ptr<Connection> connectFile(const QString &file, int flags, const QString &path)
+{
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &h, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(h);
+        detail::raise(err::CannotOpen, path, path);
+    }
+    try {
+        prepareConnection(h, path);
+    } catch (...) {
+        sqlite3_close_v2(h);
+        throw;
+    }
+    return std::make_shared<Connection>(h, path);
+}
+} // namespace
+
 Database Database::open(const QString &path)
 {
     const QString file = path.isEmpty() ? QString() : existingFile(path);
@@ -450,21 +470,8 @@ Database Database::open(const QString &path)
         d.m_conn = live;
         return d;
     }
-    sqlite3 *h = nullptr;
     // Read-write, never create: a missing file is an error, not a new database.
-    const int rc =
-        sqlite3_open_v2(key.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(h);
-        detail::raise(err::CannotOpen, path, path);
-    }
-    try {
-        prepareConnection(h, path);
-    } catch (...) {
-        sqlite3_close_v2(h);
-        throw;
-    }
-    auto conn = std::make_shared<Connection>(h, path);
+    auto conn = connectFile(key, SQLITE_OPEN_READWRITE, path);
     registry().insert(key, conn);
     Database d;
     d.m_conn = conn;
@@ -477,21 +484,7 @@ Database Database::create(const QString &path)
     if (path.isEmpty() || fi.exists() || !existingFile(path).isEmpty())
         detail::raise(err::DatabaseExists, path, path);
     if (!fi.absoluteDir().exists()) detail::raise(err::CannotOpen, path, path);
-    sqlite3 *h = nullptr;
-    const int rc =
-        sqlite3_open_v2(fi.absoluteFilePath().toUtf8().constData(), &h,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(h);
-        detail::raise(err::CannotOpen, path, path);
-    }
-    try {
-        prepareConnection(h, path);
-    } catch (...) {
-        sqlite3_close_v2(h);
-        throw;
-    }
-    auto conn = std::make_shared<Connection>(h, path);
+    auto conn = connectFile(fi.absoluteFilePath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path);
     // The catalogue at once, so that the new file is a database file and not an empty one.
     detail::ensureCatalogue(*conn);
     std::lock_guard lock(registryMutex());
