@@ -1,5 +1,6 @@
 #include "cheques/BuscaRapida.h"
 
+#include "platform/os/Os.h"
 #include "shell/services/Tessar.h"
 
 namespace cheques
@@ -11,6 +12,18 @@ std::function<void(QWidget *)> &AbreBusca()
     return abre;
 }
 
+void PreparaBusca(std::initializer_list<Tessar::CampoBusca> campos, const QString &tabela)
+{
+    Tessar::LimpaCamposBusca();
+    int n = 0;
+    for (const Tessar::CampoBusca &campo : campos)
+        Tessar::CamposBusca[size_t(n++)] = campo;
+    Tessar::NumCamposBusca = std::int16_t(n);
+    Tessar::TabelaBusca = tabela;
+    Tessar::BancoBusca = os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
+    Tessar::RetornoBusca = Tessar::NadaEscolhido;
+}
+
 QString ValorRetornoBusca(const QString &retorno)
 {
     if (retorno == Tessar::NadaEscolhido) return {};
@@ -18,7 +31,8 @@ QString ValorRetornoBusca(const QString &retorno)
     const qsizetype ultimo = retorno.lastIndexOf(QLatin1Char('\''));
     // The answer doubles an apostrophe of the value for SQL; the value itself has it once.
     if (primeiro >= 0 && ultimo > primeiro)
-        return retorno.mid(primeiro + 1, ultimo - primeiro - 1).replace(QStringLiteral("''"), QStringLiteral("'"));
+        return retorno.mid(primeiro + 1, ultimo - primeiro - 1)
+            .replace(QStringLiteral("''"), QStringLiteral("'"));
     const qsizetype igual = retorno.indexOf(QLatin1Char('='));
     if (igual < 0 || primeiro >= 0) return {};
     return retorno.mid(igual + 1).trimmed();

@@ -24,17 +24,6 @@ const QString RotinaJuros = QStringLiteral("Calcula_Juros");
 const QString RotinaDesagio = QStringLiteral("Calc_Desagio");
 const QString RotinaLiquido = QStringLiteral("txtLíquido_LostFocus");
 
-// D+ is a 16-bit whole number of days.
-std::optional<int> leInteiro16(const QString &texto)
-{
-    static const QRegularExpression inteiro(QStringLiteral("^[-+]?\\d{1,6}$"));
-    const QString t = texto.trimmed();
-    if (!inteiro.match(t).hasMatch()) return std::nullopt;
-    const int n = t.toInt();
-    if (n < -32768 || n > 32767) return std::nullopt;
-    return n;
-}
-
 ErroCalculo erroDMais(const QString &rotina, const QString &texto)
 {
     return ErroCalculo(
@@ -71,6 +60,16 @@ std::optional<QDate> leData(const QString &texto)
     if (caixaVazia(texto)) return std::nullopt;
     // The system's one date conversion, so the boxes read as the date check judges them.
     return Tessar::ConverteData(texto);
+}
+
+std::optional<int> leInteiro16(const QString &texto)
+{
+    static const QRegularExpression inteiro(QStringLiteral("^[-+]?\\d{1,6}$"));
+    const QString t = texto.trimmed();
+    if (!inteiro.match(t).hasMatch()) return std::nullopt;
+    const int n = t.toInt();
+    if (n < -32768 || n > 32767) return std::nullopt;
+    return n;
 }
 
 QString textoData(const QDate &data)

@@ -42,6 +42,8 @@ inline const QString MsgPrazoZero =
 bool caixaVazia(const QString &texto);
 // A date box's text read by Tessar::ConverteData ("01/04/2020", "1/4/20"); nullopt when empty or no date.
 std::optional<QDate> leData(const QString &texto);
+// A D+ box read as a 16-bit whole number of days; nullopt when it holds no such number.
+std::optional<int> leInteiro16(const QString &texto);
 // "dd/mm/yyyy".
 QString textoData(const QDate &data);
 // A currency value as a "###,###,##0.00" (and "###,##0.00") box shows it: "1.234,50".

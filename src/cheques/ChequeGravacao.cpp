@@ -50,13 +50,10 @@ db::Currency moedaOuZero(const QString &caixa, const QString &texto)
 
 int inteiro16OuZero(const QString &caixa, const QString &texto)
 {
-    static const QRegularExpression inteiro(QStringLiteral("^[-+]?\\d{1,6}$"));
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return 0;
-    if (!inteiro.match(t).hasMatch()) erroConversao(caixa, texto);
-    const int n = t.toInt();
-    if (n < -32768 || n > 32767) throw Tessar::ErroExecucao(6, QStringLiteral("Estouro: D+ %1.").arg(t));
-    return n;
+    if (texto.trimmed().isEmpty()) return 0;
+    const auto n = leInteiro16(texto);
+    if (!n) erroConversao(caixa, texto);
+    return *n;
 }
 
 // A rate read as the system reads a double from a box: decimal comma, thousands point.
@@ -66,9 +63,12 @@ double duploOuZero(const QString &caixa, const QString &texto)
     t.remove(QLatin1Char('%'));
     t.remove(QLatin1Char(' '));
     if (t.isEmpty()) return 0;
+    // Read as the money boxes are (Currency::fromText), so the rate stored is the one computed with.
     if (t.contains(QLatin1Char(','))) {
         t.remove(QLatin1Char('.'));
         t.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else if (t.count(QLatin1Char('.')) > 1) {
+        t.remove(QLatin1Char('.'));
     }
     bool ok = false;
     const double v = t.toDouble(&ok);
@@ -98,6 +98,12 @@ QString somenteDigitos(const QString &texto)
 EntradasValores entradasValores(const CaixasCheque &c)
 {
     return {c.dataBase, c.vencimento, c.vencimentoReal, c.dMais, c.valorFace, c.taxa, c.despesa};
+}
+
+CaixasCalculo caixasCalculo(const CaixasCheque &c)
+{
+    return {c.dataBase, c.vencimentoReal, c.dMais, c.valorFace, c.taxa,
+            c.despesa,  c.desagio,        c.iof,   c.liquido};
 }
 
 QString CodigoStatus(const QString &textoStatus)
@@ -224,15 +230,9 @@ QStringList AvisosLimite(db::Database &banco, const QString &cpf, const QString 
 
 void PreparaBuscaCliente()
 {
-    Tessar::LimpaCamposBusca();
-    Tessar::CamposBusca[0] = {QStringLiteral("Cliente"), QStringLiteral("Nome"), QStringLiteral("60"), false,
-                              false};
-    Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("Codigo"), QStringLiteral("8"), false,
-                              false};
-    Tessar::NumCamposBusca = 2;
-    Tessar::TabelaBusca = QStringLiteral("CLIENTES");
-    Tessar::BancoBusca = os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
-    Tessar::RetornoBusca = Tessar::NadaEscolhido;
+    PreparaBusca({{QStringLiteral("Cliente"), QStringLiteral("Nome"), QStringLiteral("60")},
+                  {QStringLiteral("Código"), QStringLiteral("Codigo"), QStringLiteral("8")}},
+                 QStringLiteral("CLIENTES"));
 }
 
 std::optional<QString> CodigoDaBuscaCliente(const QString &retorno)
@@ -245,17 +245,11 @@ std::optional<QString> CodigoDaBuscaCliente(const QString &retorno)
 
 void PreparaBuscaSacado()
 {
-    Tessar::LimpaCamposBusca();
-    Tessar::CamposBusca[0] = {QStringLiteral("Nome"), QStringLiteral("Sacado"), QStringLiteral("50"), false,
-                              false};
     // The answer is cut to this width: at the CPF's own 15 a CNPJ chosen while "&CPF" is set
     // would come back cut, so the key column is as wide as a CNPJ either way.
-    Tessar::CamposBusca[1] = {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("18"), false,
-                              false};
-    Tessar::NumCamposBusca = 2;
-    Tessar::TabelaBusca = QStringLiteral("qSacado");
-    Tessar::BancoBusca = os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
-    Tessar::RetornoBusca = Tessar::NadaEscolhido;
+    PreparaBusca({{QStringLiteral("Nome"), QStringLiteral("Sacado"), QStringLiteral("50")},
+                  {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("18")}},
+                 QStringLiteral("qSacado"));
 }
 
 std::optional<SacadoEscolhido> CpfDaBuscaSacado(const QString &retorno)
@@ -318,8 +312,7 @@ Verificacao VerificaCheque(db::Database &banco, const CaixasCheque &caixas, db::
     v.legendaVencimentoReal = real.legenda;
     // Values fixed for exactly these boxes (a typed net, a loaded cheque) stand as they are.
     if (!valoresValem) {
-        CaixasCalculo calc{c.dataBase, c.vencimentoReal, c.dMais, c.valorFace, c.taxa,
-                           c.despesa,  c.desagio,        c.iof,   c.liquido};
+        CaixasCalculo calc = caixasCalculo(c);
         const Calculo r = Calc_Desagio(calc, taxaIof, feriado);
         if (r.falha) throw Tessar::ErroExecucao(13, r.falha->descricao());
         aplica(calc, r);
@@ -360,39 +353,56 @@ Verificacao VerificaCheque(db::Database &banco, const CaixasCheque &caixas, db::
 
 // --- Writing --------------------------------------------------------------------------
 
+namespace
+{
+
+// The columns a save writes, in the order they are set, with their values; DESCONTO only when it
+// was computed. The new cheque and the edit write the same mapping.
+QList<std::pair<QString, QVariant>> colunasDaLinha(const LinhaCheque &l)
+{
+    QList<std::pair<QString, QVariant>> c{{QStringLiteral("RESPONSAVEL"), l.responsavel},
+                                          {QStringLiteral("CPF"), l.cpf},
+                                          {QStringLiteral("SACADO"), l.sacado},
+                                          {QStringLiteral("BANCO"), l.banco},
+                                          {QStringLiteral("CONTA"), l.conta},
+                                          {QStringLiteral("AGENCIA"), l.agencia},
+                                          {QStringLiteral("CHEQUE"), l.cheque},
+                                          {QStringLiteral("DTBASE"), l.dtBase},
+                                          {QStringLiteral("VENCIMENTO"), l.vencimento},
+                                          {QStringLiteral("VENC_REAL"), l.vencReal},
+                                          {QStringLiteral("VALOR"), moeda(l.valor)},
+                                          {QStringLiteral("OBSERVACAO"), l.observacao},
+                                          {QStringLiteral("STATUS"), textoOuNulo(l.status)},
+                                          {QStringLiteral("DMAIS"), l.dMais},
+                                          {QStringLiteral("TAXA"), l.taxa},
+                                          {QStringLiteral("IOF"), moeda(l.iof)},
+                                          {QStringLiteral("DESPESA"), moeda(l.despesa)},
+                                          {QStringLiteral("LIQUIDO"), moeda(l.liquido)},
+                                          {QStringLiteral("VRDESAGIO"), moeda(l.vrDesagio)},
+                                          {QStringLiteral("PRAZO"), l.prazo}};
+    if (l.desconto) c.append({QStringLiteral("DESCONTO"), moeda(*l.desconto)});
+    return c;
+}
+
+} // namespace
+
 int GravaNovoCheque(db::Database &banco, const LinhaCheque &l)
 {
     int codigo = 0;
     db::inTransaction(banco, [&] {
         const QVariant maior = banco.scalar(QStringLiteral("Select Max(Codigo) From Cheques_Recebidos"));
         codigo = maior.isValid() && !maior.isNull() ? maior.toInt() + 1 : 1;
-        banco.execute(QStringLiteral(
-                          "Insert Into Cheques_Recebidos (CODIGO, RESPONSAVEL, CPF, SACADO, BANCO, CONTA, "
-                          "AGENCIA, CHEQUE, DTBASE, VENCIMENTO, VENC_REAL, VALOR, OBSERVACAO, STATUS, DMAIS, "
-                          "TAXA, IOF, DESPESA, LIQUIDO, VRDESAGIO, DESCONTO, PRAZO) "
-                          "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {codigo,
-                       l.responsavel,
-                       l.cpf,
-                       l.sacado,
-                       l.banco,
-                       l.conta,
-                       l.agencia,
-                       l.cheque,
-                       l.dtBase,
-                       l.vencimento,
-                       l.vencReal,
-                       moeda(l.valor),
-                       l.observacao,
-                       textoOuNulo(l.status),
-                       l.dMais,
-                       l.taxa,
-                       moeda(l.iof),
-                       moeda(l.despesa),
-                       moeda(l.liquido),
-                       moeda(l.vrDesagio),
-                       l.desconto ? moeda(*l.desconto) : QVariant(),
-                       l.prazo});
+        QStringList nomes{QStringLiteral("CODIGO")};
+        QStringList marcas{QStringLiteral("?")};
+        QVariantList valores{codigo};
+        for (const auto &[coluna, valor] : colunasDaLinha(l)) {
+            nomes << coluna;
+            marcas << QStringLiteral("?");
+            valores << valor;
+        }
+        banco.execute(QStringLiteral("Insert Into Cheques_Recebidos (%1) Values (%2)")
+                          .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                      valores);
     });
     return codigo;
 }
@@ -471,35 +481,14 @@ bool GravaAlteracao(db::Database &banco, int codigo, const LinhaCheque &l, const
 {
     bool gravado = false;
     db::inTransaction(banco, [&] {
-        QString sql = QStringLiteral(
-            "Update Cheques_Recebidos Set RESPONSAVEL = ?, CPF = ?, SACADO = ?, BANCO = ?, CONTA = ?, "
-            "AGENCIA = ?, CHEQUE = ?, DTBASE = ?, VENCIMENTO = ?, VENC_REAL = ?, VALOR = ?, OBSERVACAO = ?, "
-            "STATUS = ?, DMAIS = ?, TAXA = ?, IOF = ?, DESPESA = ?, LIQUIDO = ?, VRDESAGIO = ?, PRAZO = ?");
-        QVariantList valores{l.responsavel,
-                             l.cpf,
-                             l.sacado,
-                             l.banco,
-                             l.conta,
-                             l.agencia,
-                             l.cheque,
-                             l.dtBase,
-                             l.vencimento,
-                             l.vencReal,
-                             moeda(l.valor),
-                             l.observacao,
-                             textoOuNulo(l.status),
-                             l.dMais,
-                             l.taxa,
-                             moeda(l.iof),
-                             moeda(l.despesa),
-                             moeda(l.liquido),
-                             moeda(l.vrDesagio),
-                             l.prazo};
-        if (l.desconto) {
-            sql += QStringLiteral(", DESCONTO = ?");
-            valores << moeda(*l.desconto);
+        QStringList atribuicoes;
+        QVariantList valores;
+        for (const auto &[coluna, valor] : colunasDaLinha(l)) {
+            atribuicoes << coluna + QStringLiteral(" = ?");
+            valores << valor;
         }
-        sql += QStringLiteral(" Where CODIGO = ?");
+        const QString sql = QStringLiteral("Update Cheques_Recebidos Set ") +
+                            atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" Where CODIGO = ?");
         valores << codigo;
         if (banco.execute(sql, valores) == 0) return;
         // The side effect goes by the status saved alone, not by the one the cheque had.

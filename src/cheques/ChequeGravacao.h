@@ -1,10 +1,5 @@
 #pragma once
 
-#include "cheques/ChequeCalculos.h"
-#include "platform/db/Currency.h"
-#include "shell/services/Tessar.h"
-#include "platform/widgets/MessageBox.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -13,21 +8,21 @@
 
 #include <optional>
 
+#include "platform/db/Currency.h"
+#include "platform/widgets/MessageBox.h"
+#include "shell/services/Tessar.h"
+#include "cheques/ChequeCalculos.h"
+
 namespace db
 {
 class Database;
 }
-
-
 
 // Saving, editing and deleting a cheque of the register: the look-ups and warnings of the entry
 // face, the checks of a save and the rows they write. The window moves the texts of its boxes
 // into these functions and their answers back into its boxes.
 namespace cheques
 {
-
-// The area of the user rights that guard the register's commands.
-inline const QString AreaCheques = QStringLiteral("Arquivo de Cheques Recebidos");
 
 // Status codes.
 inline const QString StatusAberto = QStringLiteral("AB");
@@ -101,6 +96,8 @@ struct CaixasCheque {
     std::optional<EntradasValores> valoresDe;
 };
 EntradasValores entradasValores(const CaixasCheque &caixas);
+// The boxes the calculations read.
+CaixasCalculo caixasCalculo(const CaixasCheque &caixas);
 
 // The first two characters of the status box, upper case: the code saved.
 QString CodigoStatus(const QString &textoStatus);

@@ -47,7 +47,6 @@
 #include "cheques/BuscaRapida.h"
 #include "cheques/CMC7.h"
 #include "cheques/ChequeLiquidacao.h"
-#include "cheques/FiltroOrigem.h"
 #include "cheques/frmCMC.h"
 #include "cheques/frmEscolhaConta.h"
 #include "cheques/frmFiltroCheques.h"
@@ -832,9 +831,11 @@ bool frmChequesRecebidos::eventFilter(QObject *watched, QEvent *event)
                 txtDespesa_LostFocus();
             else if (watched == m_txtValorFace)
                 txtValorFace_LostFocus();
-            else if (watched == m_txtLiquido)
-                txtLiquido_LostFocus();
-            else if (watched == m_txtCliente)
+            else if (watched == m_txtLiquido) {
+                // Only a net the user typed works the rate back: passing through the box on the way
+                // to the notes must not set D+ to 0 and rework the rate of every cheque entered.
+                if (m_txtLiquido->isModified()) txtLiquido_LostFocus();
+            } else if (watched == m_txtCliente)
                 txtCliente_LostFocus();
             else if (watched == m_txtCPF)
                 txtCPF_LostFocus();
@@ -932,10 +933,12 @@ void frmChequesRecebidos::optValor_Click()
 void frmChequesRecebidos::AtivaFiltro()
 {
     Trata(QStringLiteral("AtivaFiltro"), [&] {
-        Tessar::RegistroFiltro filtro = Tessar::Filtro;
-        // Criteria confirmed in the movement filter (a movement type, a reconciliation text) mean
-        // nothing for cheques: they would empty the list under a client called "Crédito".
-        if (Tessar::OrigemDoFiltro == Tessar::OrigemFiltro::Fluxos) filtro.Ativo = false;
+        // Only criteria that the cheque filter confirmed are cheque criteria: those of the movement
+        // filter (a movement type, a reconciliation text) would empty the list under a client called
+        // "Crédito". Otherwise the record counts as unset, its flag as the opening set it.
+        Tessar::RegistroFiltro filtro;
+        if (Tessar::OrigemDoFiltro == Tessar::OrigemFiltro::Cheques) filtro = Tessar::Filtro;
+        filtro.Ativo = Tessar::Filtro.Ativo;
         const cheques::Lista l = cheques::AtivaFiltro(filtro, StatusAba, ordem());
         WhereLista = l.whereLista;
         FormulaLista = l.formulaLista;
@@ -1168,17 +1171,7 @@ cheques::TesteFeriado frmChequesRecebidos::feriado()
 
 cheques::CaixasCalculo frmChequesRecebidos::caixas() const
 {
-    cheques::CaixasCalculo c;
-    c.dataBase = m_txtDataBase->text();
-    c.vencimentoReal = m_txtVencimentoReal->text();
-    c.dMais = m_txtDMais->text();
-    c.valorFace = m_txtValorFace->text();
-    c.taxa = m_txtTaxa->text();
-    c.despesa = m_txtDespesa->text();
-    c.desagio = m_txtDesagio->text();
-    c.iof = m_txtIof->text();
-    c.liquido = m_txtLiquido->text();
-    return c;
+    return cheques::caixasCalculo(caixasCheque());
 }
 
 void frmChequesRecebidos::escreve(const cheques::Calculo &calculo)
@@ -1238,6 +1231,7 @@ void frmChequesRecebidos::txtDMais_GotFocus()
 void frmChequesRecebidos::txtDMais_LostFocus()
 {
     Trata(QStringLiteral("txtDMais_LostFocus"), [&] {
+        // A due date sent back for correction leaves a stale real due date: nothing to recompute from.
         if (vencimentoReal()) Calc_Desagio();
     });
 }

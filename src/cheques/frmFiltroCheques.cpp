@@ -25,7 +25,7 @@
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "cheques/BuscaRapida.h"
-#include "shell/services/Tessar.h"
+#include "cheques/ChequeGravacao.h"
 
 namespace
 {
@@ -288,7 +288,7 @@ void frmFiltroCheques::MostraCliente()
         m_txtNome->clear();
         return;
     }
-    const QString codigo = m_txtCliente->text().rightJustified(8, QLatin1Char('0'));
+    const QString codigo = cheques::FormataCodigoCliente(m_txtCliente->text());
     m_txtCliente->setText(codigo);
     db::Database banco = db::Database::open(dados());
     const db::Rows r =
@@ -308,14 +308,10 @@ void frmFiltroCheques::txtCliente_LostFocus()
 void frmFiltroCheques::cmdBuscarCliente_Click()
 {
     ui::trap(contexto("cmdBuscarCliente_Click"), [&] {
-        Tessar::LimpaCamposBusca();
-        Tessar::CamposBusca[0] = {QStringLiteral("Nome"), QStringLiteral("nome"), QStringLiteral("50")};
-        Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("codigo"), QStringLiteral("8")};
-        Tessar::CamposBusca[2] = {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("15")};
-        Tessar::NumCamposBusca = 3;
-        Tessar::TabelaBusca = QStringLiteral("CLIENTES");
-        Tessar::BancoBusca = dados();
-        Tessar::RetornoBusca = Tessar::NadaEscolhido;
+        cheques::PreparaBusca({{QStringLiteral("Nome"), QStringLiteral("nome"), QStringLiteral("50")},
+                               {QStringLiteral("Código"), QStringLiteral("codigo"), QStringLiteral("8")},
+                               {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("15")}},
+                              QStringLiteral("CLIENTES"));
         if (const auto &abre = cheques::AbreBusca()) abre(this);
         if (Tessar::RetornoBusca == Tessar::NadaEscolhido) return;
 

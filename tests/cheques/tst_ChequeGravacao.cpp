@@ -526,6 +526,27 @@ void TstChequeGravacao::edicaoCarregaEGrava()
     // A row deleted meanwhile: nothing written.
     QVERIFY(!GravaAlteracao(d.banco, 999, v.linha, QString()));
     QCOMPARE(conta(d.banco, QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS")), 1);
+
+    // A net that was typed (950,00, not what the rate gives) survives a change of status alone...
+    d.banco.execute(QStringLiteral("UPDATE CHEQUES_RECEBIDOS SET LIQUIDO = 950 WHERE CODIGO = ?"), {codigo});
+    c = CaixasDoCheque(d.banco, codigo);
+    c->status = QStringLiteral("PR - Prorrogado");
+    v = VerificaCheque(d.banco, *c, Iof);
+    QVERIFY(GravaAlteracao(d.banco, codigo, v.linha, QString()));
+    r = linha(d.banco, QStringLiteral("SELECT * FROM CHEQUES_RECEBIDOS WHERE CODIGO = ?"), {codigo});
+    QCOMPARE(r.value("LIQUIDO"), QStringLiteral("950.0000"));
+    QCOMPARE(r.value("STATUS"), QStringLiteral("PR"));
+    // ...but not a changed due date: the values are derived again from the boxes.
+    c->vencimento = QStringLiteral("02/04/2020");
+    v = VerificaCheque(d.banco, *c, Iof);
+    QVERIFY(GravaAlteracao(d.banco, codigo, v.linha, QString()));
+    r = linha(d.banco, QStringLiteral("SELECT * FROM CHEQUES_RECEBIDOS WHERE CODIGO = ?"), {codigo});
+    // Thursday 02/04 + D+ 2 rolls to Monday 06/04: 35 days of interest, 35,00; the IOF counts
+    // 31 + 2 days: 33 × (965 × 0,0041) / 100 = 1,31.
+    QCOMPARE(r.value("VRDESAGIO"), QStringLiteral("35.0000"));
+    QCOMPARE(r.value("IOF"), QStringLiteral("1.3100"));
+    QCOMPARE(r.value("LIQUIDO"), QStringLiteral("963.6900"));
+    QCOMPARE(r.value("PRAZO"), QStringLiteral("31"));
 }
 
 void TstChequeGravacao::liquidacaoDeUmCheque()

@@ -37,13 +37,21 @@ class TstFrmChequesLiquidacao : public QObject
     void liquidarTodosEExcluir();
     void buscasPreenchemAsCaixas();
     void leitorCMC7PreencheOCheque();
+    void inicioComumEDireitos_data();
+    void inicioComumEDireitos();
+    void duplicarParadoNumaVerificacao();
+    void falhaNaJanelaNadaMuda_data();
+    void falhaNaJanelaNadaMuda();
+    void entradaSoPeloTeclado();
 };
 
 namespace
 {
 
+// Every right granted but the letters in `negadas`.
 struct AcessoLiberado : useraccess::ControleAcesso {
-    bool TemPermissao(const QString &, const QString &) override { return true; }
+    static inline QStringList negadas;
+    bool TemPermissao(const QString &, const QString &letra) override { return !negadas.contains(letra); }
 };
 
 std::unique_ptr<DadosGravacao> dados;
@@ -120,6 +128,7 @@ void TstFrmChequesLiquidacao::initTestCase()
 void TstFrmChequesLiquidacao::init()
 {
     dados = std::make_unique<DadosGravacao>();
+    AcessoLiberado::negadas.clear();
     Tessar::DefineObjAcesso(std::make_unique<AcessoLiberado>());
     Tessar::LimpaFiltro();
     Tessar::IOF = *db::Currency::fromText(QStringLiteral("0,0041"));
@@ -353,6 +362,213 @@ void TstFrmChequesLiquidacao::leitorCMC7PreencheOCheque()
     QTest::qWait(20);
     QVERIFY(!qobject_cast<frmCMC *>(QApplication::activeModalWidget()));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+}
+
+void TstFrmChequesLiquidacao::inicioComumEDireitos_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("negada");   // the right refused, or none
+    QTest::addColumn<int>("lista");        // 0 empty, 1 one cheque on its row, 2 one cheque, no current row
+    QTest::addColumn<QString>("mensagem"); // the one message shown, or none
+    const QString semCheques = QStringLiteral("Não há cheques cadastrados!");
+    QTest::newRow("alterar sem cheques") << "cmdAlterar"
+                                         << "" << 0 << semCheques;
+    QTest::newRow("situação sem cheques") << "cmdAltSituacao"
+                                          << "" << 0 << semCheques;
+    QTest::newRow("excluir sem cheques") << "cmdExcluir"
+                                         << "" << 0 << "Não há cheques cadatrados!";
+    QTest::newRow("alterar sem linha") << "cmdAlterar"
+                                       << "" << 2 << "Selecione um cheque!";
+    QTest::newRow("excluir sem linha") << "cmdExcluir"
+                                       << "" << 2 << "Selecione um cheque!";
+    // Refused a right, a command does nothing and says nothing.
+    QTest::newRow("novo sem C") << "cmdNovo"
+                                << "C" << 1 << "";
+    QTest::newRow("alterar sem A") << "cmdAlterar"
+                                   << "A" << 1 << "";
+    QTest::newRow("situação sem A") << "cmdAltSituacao"
+                                    << "A" << 1 << "";
+    QTest::newRow("liquidar todos sem A") << "cmdBaixarTodos"
+                                          << "A" << 1 << "";
+    QTest::newRow("excluir sem E") << "cmdExcluir"
+                                   << "E" << 1 << "";
+}
+
+void TstFrmChequesLiquidacao::inicioComumEDireitos()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, negada);
+    QFETCH(int, lista);
+    QFETCH(QString, mensagem);
+    if (lista > 0)
+        dados->banco.execute(
+            QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, CHEQUE, STATUS, VALOR) "
+                           "VALUES (1, '00000015', '000001', 'AB', 10)"));
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (lista == 2) {
+        w.dtCheque()->moveLast();
+        w.dtCheque()->moveNext();
+    }
+    AcessoLiberado::negadas = QStringList{negada};
+    const QString antes = dados->dump();
+    clica(w.findChild<QPushButton *>(botao));
+    if (mensagem.isEmpty()) {
+        QVERIFY(ui::shownMessages().isEmpty());
+    } else {
+        QCOMPARE(ui::shownMessages().size(), 1);
+        QCOMPARE(ui::shownMessages().at(0).text, mensagem);
+        QCOMPARE(ui::shownMessages().at(0).icon, ui::Icon::Information);
+        QCOMPARE(ui::shownMessages().at(0).title, QStringLiteral("Arquivo de Cheques"));
+    }
+    QVERIFY(w.frGridCheque()->isVisible());
+    QCOMPARE(w.cmdFechar()->text(), QStringLiteral("&Fechar"));
+    QCOMPARE(dados->dump(), antes);
+    QVERIFY(dados->erros.isEmpty());
+}
+
+void TstFrmChequesLiquidacao::duplicarParadoNumaVerificacao()
+{
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(w.cmdNovo());
+    digitaCheque(w, QStringLiteral("01042020"));
+    w.txtNomeSacado()->clear();
+    clica(w.cmdDuplicar());
+    QCOMPARE(ui::shownMessages().size(), 1);
+    QCOMPARE(ui::shownMessages().at(0).text, QStringLiteral("Informe o nome do sacado!"));
+    QVERIFY(w.txtNomeSacado()->hasFocus());
+    QVERIFY(w.frEditCheque()->isVisible());
+    QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS")), 0);
+    // The name typed, "&Gravar" saves the cheque and goes back to the list as usual.
+    QTest::keyClicks(w.txtNomeSacado(), QStringLiteral("FULANO"));
+    clica(w.cmdNovo());
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    QVERIFY(w.frGridCheque()->isVisible());
+    QCOMPARE(w.cmdNovo()->text(), QStringLiteral("&Novo"));
+    QVERIFY(!w.cmdDuplicar()->isEnabled());
+    QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS")), 1);
+    QCOMPARE(linhasDaGrade(w), 1);
+}
+
+// A write that fails in the middle of a command: the error is reported under the command, nothing
+// of it is stored, and the window stays as it was.
+void TstFrmChequesLiquidacao::falhaNaJanelaNadaMuda_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("evento");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<bool>("agrupados");
+    QTest::newRow("novo") << "cmdNovo"
+                          << "INSERT"
+                          << "CHEQUES_RECEBIDOS" << false;
+    QTest::newRow("excluir: o cheque") << "cmdExcluir"
+                                       << "DELETE"
+                                       << "CHEQUES_RECEBIDOS" << false;
+    QTest::newRow("liquidar todos por cheque: o segundo") << "cmdBaixarTodos"
+                                                          << "UPDATE"
+                                                          << "CHEQUES_RECEBIDOS" << false;
+    QTest::newRow("liquidar todos agrupados: o crédito") << "cmdBaixarTodos"
+                                                         << "INSERT"
+                                                         << "CONTAS_FLUXO" << true;
+}
+
+void TstFrmChequesLiquidacao::falhaNaJanelaNadaMuda()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, evento);
+    QFETCH(QString, tabela);
+    QFETCH(bool, agrupados);
+    db::Database &b = dados->banco;
+    b.execute(QStringLiteral("UPDATE CONFIG SET VALORESAGRUPADOS = ?"), {agrupados});
+    const QString cheque = QStringLiteral(
+        "INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, CPF, SACADO, CHEQUE, STATUS, VALOR, DTBASE) "
+        "VALUES (?, '00000015', '111.444.777-35', 'SACADO', ?, 'AB', ?, ?)");
+    b.execute(cheque, {1, "000001", 100.0, QDate(2020, 3, 1)});
+    b.execute(cheque, {2, "000002", 200.0, QDate(2020, 3, 1)});
+    b.execute(QStringLiteral("INSERT INTO CONTAS_FLUXO (CONTA, DATA, HORA, LINK, VALOR, DC) "
+                             "VALUES ('001', ?, '09:00:00', '1', 100, 'C')"),
+              {QDate(2020, 3, 1)});
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString total = w.lblTotal()->text();
+    if (botao == "cmdNovo") {
+        clica(w.cmdNovo());
+        digitaCheque(w, QStringLiteral("01042020"));
+    }
+    const QString antes = dados->dump();
+    dados->falhaEm(evento, tabela,
+                   evento == "UPDATE" ? QStringLiteral("OLD.CODIGO = 2") : QStringLiteral("1"));
+    ui::queueAnswers({ui::Answer::Yes});
+    if (botao == "cmdBaixarTodos") escolheConta(QStringLiteral("002"));
+    clica(w.findChild<QPushButton *>(botao));
+    QCOMPARE(dados->erros.size(), 1);
+    QVERIFY2(dados->erros.at(0).startsWith(QStringLiteral("frmChequesRecebidos - ") + botao + "_Click"),
+             qPrintable(dados->erros.at(0)));
+    QCOMPARE(b.transactionDepth(), 0);
+    QCOMPARE(dados->dump(), antes);
+    if (botao == "cmdNovo") {
+        QVERIFY(w.frEditCheque()->isVisible());
+        QCOMPARE(w.cmdNovo()->text(), QStringLiteral("&Gravar"));
+    } else {
+        QVERIFY(w.frGridCheque()->isVisible());
+        QCOMPARE(linhasDaGrade(w), 2);
+        QCOMPARE(w.lblTotal()->text(), total);
+    }
+}
+
+// A cheque typed from the first box to the last with Enter between them, saved with Alt+G: every
+// box's own handling runs on the way, and the row is what the boxes computed.
+void TstFrmChequesLiquidacao::entradaSoPeloTeclado()
+{
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // A command's access key presses it as a click would, after its short press animation.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(w.txtCliente()->hasFocus());
+    const std::pair<const char *, const char *> passos[] = {
+        {"txtCliente", "15"},
+        {"optCPF", ""},
+        {"txtCPF", "11144477735"},
+        {"txtNomeSacado", "jose"},
+        {"cboBanco", "341"},
+        {"cboAgencia", "0001"},
+        {"cboConta", "12345"},
+        {"txtCheque", "123"},
+        {"cboStatus", ""},
+        {"txtDataBase", ""},
+        {"txtVencimento", "01042020"},
+        {"txtDMais", "2"},
+        {"txtValorFace", "1000"},
+        {"txtTaxa", "3"},
+        {"txtDespesa", ""},
+        {"txtLiquido", ""},
+        {"txtObservacoes", "obs"},
+    };
+    for (const auto &[caixa, texto] : passos) {
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        // A combo's line edit has the focus for its combo.
+        const QString nome = qobject_cast<QComboBox *>(foco->parentWidget())
+                                 ? foco->parentWidget()->objectName()
+                                 : foco->objectName();
+        QCOMPARE(nome, QString::fromLatin1(caixa));
+        QTest::keyClicks(foco, QString::fromLatin1(texto));
+        QTest::keyClick(foco, Qt::Key_Return);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(w.frGridCheque()->isVisible());
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    const db::Rows r = dados->banco.select(QStringLiteral(
+        "SELECT RESPONSAVEL, CPF, SACADO, BANCO, AGENCIA, CONTA, CHEQUE, STATUS, DTBASE, VENC_REAL, "
+        "DMAIS, TAXA, VRDESAGIO, IOF, LIQUIDO, OBSERVACAO FROM CHEQUES_RECEBIDOS"));
+    QCOMPARE(r.values, QList<QVariantList>(
+                           {{"00000015", "111.444.777-35", "JOSE", "341", "0001", "12345", "123", "AB",
+                             QDate(2020, 3, 2), QDate(2020, 4, 1), 2, 3.0, 32.0, 1.27, 966.73, "obs"}}));
 }
 
 QTEST_MAIN(TstFrmChequesLiquidacao)

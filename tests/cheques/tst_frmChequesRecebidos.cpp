@@ -188,15 +188,16 @@ QStringList cortados(const QWidget *janela)
         const QWidget *pai = w->parentWidget();
         // The parts of a composite widget are laid out by it.
         if (!w->isVisibleTo(janela) || w->isWindow() || qobject_cast<const QComboBox *>(pai)) continue;
-        const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                       : w->objectName();
+        const QString nome =
+            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         const auto *texto = qobject_cast<const QLabel *>(w);
         if (!pai->rect().contains(w->geometry()) && !pai->inherits("QAbstractScrollArea") &&
             !pai->inherits("QHeaderView") && !w->inherits("QScrollBar") && !w->inherits("QHeaderView"))
             r << nome + QStringLiteral(" fora de ") + pai->objectName();
         const bool temTexto = (texto && !texto->wordWrap()) || qobject_cast<const QAbstractButton *>(w) ||
                               qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w);
-        if (temTexto && (w->width() < w->minimumSizeHint().width() || w->height() < w->minimumSizeHint().height()))
+        if (temTexto &&
+            (w->width() < w->minimumSizeHint().width() || w->height() < w->minimumSizeHint().height()))
             r << nome + QStringLiteral(" apertado");
         if (texto && texto->wordWrap() && w->height() < texto->heightForWidth(w->width()))
             r << nome + QStringLiteral(" sem altura");
@@ -208,7 +209,8 @@ QStringList cortados(const QWidget *janela)
 void captura(QWidget *janela, const QString &nome)
 {
     const QString pasta = qEnvironmentVariable("CHEQUES_CAPTURAS");
-    if (!pasta.isEmpty()) QVERIFY(janela->grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png")));
+    if (!pasta.isEmpty())
+        QVERIFY(janela->grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -380,34 +382,41 @@ void TstFrmChequesRecebidos::abaPressionadaContinuaPressionada()
 
 void TstFrmChequesRecebidos::filtroAoAbrir_data()
 {
+    using O = Tessar::OrigemFiltro;
     QTest::addColumn<QVariant>("limpar");
-    QTest::addColumn<bool>("doFluxo");
+    QTest::addColumn<int>("origem"); // the dialog that filled the record with the drawer D'ÁVILA
     QTest::addColumn<QStringList>("esperados");
     QTest::addColumn<QString>("legenda");
     QTest::addColumn<QString>("total");
     QTest::newRow("limpar nulo aplica")
-        << QVariant() << false << QStringList{"2"} << "Filtro: Sacado: D'ÁVILA"
+        << QVariant() << int(O::Cheques) << QStringList{"2"} << "Filtro: Sacado: D'ÁVILA"
         << "R$ 1.250,50";
     QTest::newRow("limpar falso aplica")
-        << QVariant(false) << false << QStringList{"2"} << "Filtro: Sacado: D'ÁVILA"
+        << QVariant(false) << int(O::Cheques) << QStringList{"2"} << "Filtro: Sacado: D'ÁVILA"
         << "R$ 1.250,50";
-    QTest::newRow("limpar verdadeiro desliga") << QVariant(true) << false << QStringList{"1", "2", "8"} << " "
-                                               << "R$ 2.850,50";
-    // What the movement filter confirmed is no cheque criterion.
-    QTest::newRow("filtro de movimento não vale") << QVariant() << true << QStringList{"1", "2", "8"} << " "
-                                                  << "R$ 2.850,50";
+    QTest::newRow("limpar verdadeiro desliga")
+        << QVariant(true) << int(O::Cheques) << QStringList{"1", "2", "8"} << " "
+        << "R$ 2.850,50";
+    // What the movement filter confirmed, or what no filter dialog confirmed, is no cheque
+    // criterion: the filter is in force on an unset record.
+    QTest::newRow("filtro de movimento não vale")
+        << QVariant() << int(O::Fluxos) << QStringList{"1", "2", "8"} << "Filtro: "
+        << "R$ 2.850,50";
+    QTest::newRow("sem origem não vale")
+        << QVariant() << int(O::Nenhuma) << QStringList{"1", "2", "8"} << "Filtro: "
+        << "R$ 2.850,50";
 }
 
 void TstFrmChequesRecebidos::filtroAoAbrir()
 {
     QFETCH(QVariant, limpar);
-    QFETCH(bool, doFluxo);
+    QFETCH(int, origem);
     QFETCH(QStringList, esperados);
     QFETCH(QString, legenda);
     QFETCH(QString, total);
     m_dados->banco.execute(QStringLiteral("UPDATE CONFIG SET LIMPARFILTROCHEQUES = ?"), {limpar});
     Tessar::Filtro.Texto2 = QStringLiteral("D'ÁVILA");
-    Tessar::OrigemDoFiltro = doFluxo ? Tessar::OrigemFiltro::Fluxos : Tessar::OrigemFiltro::Cheques;
+    Tessar::OrigemDoFiltro = Tessar::OrigemFiltro(origem);
 
     frmChequesRecebidos w;
     QCOMPARE(codigos(w), esperados);
@@ -516,6 +525,7 @@ void TstFrmChequesRecebidos::totaisDoDia()
 
     // An empty list leaves the boxes as they were.
     Tessar::Filtro.Texto1 = QStringLiteral("99999999");
+    Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;
     w.AtivaFiltro();
     QVERIFY(codigos(w).isEmpty());
     QCOMPARE(w.lblTotal()->text(), QStringLiteral("R$ 0,00"));
@@ -634,9 +644,20 @@ void TstFrmChequesRecebidos::calculos()
     QCOMPARE(w.txtLiquido()->text(), QStringLiteral("966,73"));
     QCOMPARE(w.txtPrazo()->text(), QStringLiteral("30 dias de prazo + 2 dias de compensação"));
 
+    // Passing through the net box with Enter, as the entry goes on to the notes, changes nothing.
+    w.txtDespesa()->setFocus();
+    QTest::keyClick(w.txtDespesa(), Qt::Key_Return);
+    QVERIFY(w.txtLiquido()->hasFocus());
+    QTest::keyClick(w.txtLiquido(), Qt::Key_Return);
+    QVERIFY(w.txtObservacoes()->hasFocus());
+    QCOMPARE(w.txtDMais()->text(), QStringLiteral("2"));
+    QCOMPARE(w.txtTaxa()->text(), QStringLiteral("3,00"));
+    QCOMPARE(w.txtIof()->text(), QStringLiteral("1,27"));
+
     // A typed net value works the rate back over the period without D+.
     w.txtLiquido()->setFocus();
-    w.txtLiquido()->setText(QStringLiteral("966,73"));
+    w.txtLiquido()->selectAll();
+    QTest::keyClicks(w.txtLiquido(), QStringLiteral("966,73"));
     w.txtObservacoes()->setFocus();
     QCOMPARE(w.txtDMais()->text(), QStringLiteral("0"));
     QCOMPARE(w.txtTaxa()->text(), QStringLiteral("3,2"));
