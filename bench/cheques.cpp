@@ -3,6 +3,7 @@
 // same selection.
 
 #include "Bench.h"
+#include "Gerador.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -29,22 +30,11 @@
 namespace
 {
 
+using bench::bindText;
+using bench::check;
+
 constexpr int ScreenRows = 25; // the rows the register's grid shows at once
 const QDate Today(2024, 3, 5);
-
-void check(sqlite3 *h, int rc, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(h));
-        std::exit(3);
-    }
-}
-
-void bindText(sqlite3_stmt *s, int i, const QString &t)
-{
-    const QByteArray b = t.toUtf8();
-    sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
 
 // The real schema, then 5,000 clients and the cheques (a few of them without a client).
 void generate(const QString &folder, int rows)
@@ -56,27 +46,12 @@ void generate(const QString &folder, int rows)
     Tessar::PastaDados.clear();
 
     db::Database db = db::Database::open(folder + "/dados.mdb");
-    static const char *const first[] = {"JOSE", "MARIA", "ANTONIO", "FRANCISCA", "CARLOS",
-                                        "ANA",  "PAULO", "ADRIANA", "LUCAS",     "JULIANA"};
-    static const char *const last[] = {"SILVA",   "SANTOS",   "OLIVEIRA", "SOUZA",  "RODRIGUES", "FERREIRA",
-                                       "ALVES",   "PEREIRA",  "LIMA",     "GOMES",  "COSTA",     "RIBEIRO",
-                                       "MARTINS", "CARVALHO", "ALMEIDA",  "D'ÁVILA"};
-    static const char *const status[] = {"AB", "AB", "LI", "LI", "LI", "PR", "RE", "RA"};
-    std::mt19937 rnd(20240305);
-    auto pick = [&](int n) { return int(rnd() % unsigned(n)); };
+    bench::Sorteio sorteio(20240305);
+    auto pick = [&](int n) { return sorteio.pick(n); };
     const int clients = 5000;
     sqlite3 *h = db.handle();
     db::inTransaction(db, [&] {
-        sqlite3_stmt *c = nullptr;
-        check(h, sqlite3_prepare_v2(h, "INSERT INTO CLIENTES (CODIGO, NOME) VALUES (?, ?)", -1, &c, nullptr),
-              "prepare");
-        for (int i = 1; i <= clients; ++i) {
-            bindText(c, 1, QString("%1").arg(i, 8, 10, QChar('0')));
-            bindText(c, 2, QString("%1 %2 %3").arg(first[pick(10)], last[pick(16)], last[pick(16)]));
-            check(h, sqlite3_step(c), "insert");
-            sqlite3_reset(c);
-        }
-        sqlite3_finalize(c);
+        bench::insereClientes(h, sorteio, clients);
         sqlite3_stmt *s = nullptr;
         check(
             h,
@@ -87,14 +62,14 @@ void generate(const QString &folder, int rows)
                                -1, &s, nullptr),
             "prepare");
         for (int i = 1; i <= rows; ++i) {
-            const qint64 cents = 1000 + qint64(rnd() % 2000000);
+            const qint64 cents = 1000 + qint64(sorteio.next() % 2000000);
             const QDate base = Today.addDays(-pick(1800));
             const QDate due = base.addDays(15 + pick(120));
             sqlite3_bind_int64(s, 1, i);
             // One cheque in a thousand names a client that is not registered.
             bindText(s, 2,
                      QString("%1").arg(pick(1000) == 0 ? 99999999 : 1 + pick(clients), 8, 10, QChar('0')));
-            bindText(s, 3, QString("%1 %2 %3").arg(first[pick(10)], last[pick(16)], last[pick(16)]));
+            bindText(s, 3, sorteio.nome());
             bindText(s, 4, QString("%1").arg(1 + pick(399), 3, 10, QChar('0')));
             bindText(s, 5, QString::number(1000 + pick(8999)));
             bindText(s, 6, QString("%1-%2").arg(10000 + pick(89999)).arg(pick(10)));
@@ -107,7 +82,7 @@ void generate(const QString &folder, int rows)
                                                         : 0)
                          .toString("yyyy-MM-dd"));
             sqlite3_bind_double(s, 11, double(cents) / 100.0);
-            bindText(s, 12, status[pick(8)]);
+            bindText(s, 12, sorteio.status());
             bindText(s, 13,
                      QString("%1.%2.%3-%4")
                          .arg(pick(999), 3, 10, QChar('0'))

@@ -2,6 +2,7 @@
 // LIKE and the money SUM against SQLite's own, and the memory all of it takes.
 
 #include "Bench.h"
+#include "Gerador.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -21,6 +22,9 @@
 namespace
 {
 
+using bench::bindText;
+using bench::check;
+
 const char *const ChequesTable =
     "CREATE TABLE CHEQUES_RECEBIDOS (CODIGO LONG, RESPONSAVEL TEXT (8), SACADO TEXT (50), BANCO TEXT (15), "
     "AGENCIA TEXT (15), CONTA TEXT (15), CHEQUE TEXT (15), DTBASE DATE, VENCIMENTO DATE, VENC_REAL DATE, "
@@ -37,20 +41,6 @@ const QString ChequeList =
     "Cheques_Recebidos.Codigo "
     "From Cheques_Recebidos INNER JOIN Clientes ON Cheques_Recebidos.Responsavel = Clientes.Codigo";
 
-void check(sqlite3 *h, int rc, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(h));
-        std::exit(3);
-    }
-}
-
-void bindText(sqlite3_stmt *s, int i, const QString &t)
-{
-    const QByteArray b = t.toUtf8();
-    sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
 // Fills the two tables the cheque list reads; returns the exact total of VALOR in cents.
 qint64 generate(db::Database &db, int rows)
 {
@@ -59,28 +49,13 @@ qint64 generate(db::Database &db, int rows)
     db.execute("CREATE TABLE CLIENTES (CODIGO TEXT (8), NOME TEXT (150))");
     db.execute("CREATE UNIQUE INDEX IDXCODIGO ON CLIENTES (CODIGO) WITH DISALLOW NULL");
 
-    static const char *const first[] = {"JOSE", "MARIA", "ANTONIO", "FRANCISCA", "CARLOS",
-                                        "ANA",  "PAULO", "ADRIANA", "LUCAS",     "JULIANA"};
-    static const char *const last[] = {"SILVA",   "SANTOS",   "OLIVEIRA", "SOUZA",  "RODRIGUES", "FERREIRA",
-                                       "ALVES",   "PEREIRA",  "LIMA",     "GOMES",  "COSTA",     "RIBEIRO",
-                                       "MARTINS", "CARVALHO", "ALMEIDA",  "D'ÁVILA"};
-    static const char *const status[] = {"AB", "AB", "LI", "LI", "LI", "PR", "RE", "RA"};
-    std::mt19937 rnd(20240601);
-    auto pick = [&](int n) { return int(rnd() % unsigned(n)); };
+    bench::Sorteio sorteio(20240601);
+    auto pick = [&](int n) { return sorteio.pick(n); };
     const int clients = 5000;
     qint64 cents = 0;
     sqlite3 *h = db.handle();
     db::inTransaction(db, [&] {
-        sqlite3_stmt *c = nullptr;
-        check(h, sqlite3_prepare_v2(h, "INSERT INTO CLIENTES (CODIGO, NOME) VALUES (?, ?)", -1, &c, nullptr),
-              "prepare");
-        for (int i = 1; i <= clients; ++i) {
-            bindText(c, 1, QString("%1").arg(i, 8, 10, QChar('0')));
-            bindText(c, 2, QString("%1 %2 %3").arg(first[pick(10)], last[pick(16)], last[pick(16)]));
-            check(h, sqlite3_step(c), "insert");
-            sqlite3_reset(c);
-        }
-        sqlite3_finalize(c);
+        bench::insereClientes(h, sorteio, clients);
         sqlite3_stmt *s = nullptr;
         check(h,
               sqlite3_prepare_v2(
@@ -91,14 +66,14 @@ qint64 generate(db::Database &db, int rows)
               "prepare");
         const QDate start(2019, 1, 1);
         for (int i = 1; i <= rows; ++i) {
-            const qint64 valueCents = 1000 + qint64(rnd() % 2000000);
+            const qint64 valueCents = 1000 + qint64(sorteio.next() % 2000000);
             cents += valueCents;
             const double valor = double(valueCents) / 100.0;
             const QDate base = start.addDays(pick(1800));
             const QDate due = base.addDays(15 + pick(120));
             sqlite3_bind_int64(s, 1, i);
             bindText(s, 2, QString("%1").arg(1 + pick(clients), 8, 10, QChar('0')));
-            bindText(s, 3, QString("%1 %2 %3").arg(first[pick(10)], last[pick(16)], last[pick(16)]));
+            bindText(s, 3, sorteio.nome());
             bindText(s, 4, QString("%1").arg(1 + pick(399), 3, 10, QChar('0')));
             bindText(s, 5, QString::number(1000 + pick(8999)));
             bindText(s, 6, QString("%1-%2").arg(10000 + pick(89999)).arg(pick(10)));
@@ -111,7 +86,7 @@ qint64 generate(db::Database &db, int rows)
                                                         : 0)
                          .toString("yyyy-MM-dd"));
             sqlite3_bind_double(s, 11, valor);
-            bindText(s, 12, status[pick(8)]);
+            bindText(s, 12, sorteio.status());
             if (pick(10) == 0)
                 bindText(s, 13, "CHEQUE DE TERCEIRO");
             else

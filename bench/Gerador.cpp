@@ -1,0 +1,56 @@
+#include "Gerador.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench
+{
+
+void check(sqlite3 *h, int rc, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(h));
+        std::exit(3);
+    }
+}
+
+void bindText(sqlite3_stmt *s, int i, const QString &t)
+{
+    const QByteArray b = t.toUtf8();
+    sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+QString Sorteio::nome()
+{
+    static const char *const first[] = {"JOSE", "MARIA", "ANTONIO", "FRANCISCA", "CARLOS",
+                                        "ANA",  "PAULO", "ADRIANA", "LUCAS",     "JULIANA"};
+    static const char *const last[] = {"SILVA",   "SANTOS",   "OLIVEIRA", "SOUZA",  "RODRIGUES", "FERREIRA",
+                                       "ALVES",   "PEREIRA",  "LIMA",     "GOMES",  "COSTA",     "RIBEIRO",
+                                       "MARTINS", "CARVALHO", "ALMEIDA",  "D'ÁVILA"};
+    const QString a = QString::fromUtf8(first[pick(10)]);
+    const QString b = QString::fromUtf8(last[pick(16)]);
+    const QString c = QString::fromUtf8(last[pick(16)]);
+    return a + QLatin1Char(' ') + b + QLatin1Char(' ') + c;
+}
+
+const char *Sorteio::status()
+{
+    static const char *const status[] = {"AB", "AB", "LI", "LI", "LI", "PR", "RE", "RA"};
+    return status[pick(8)];
+}
+
+void insereClientes(sqlite3 *h, Sorteio &sorteio, int count)
+{
+    sqlite3_stmt *c = nullptr;
+    check(h, sqlite3_prepare_v2(h, "INSERT INTO CLIENTES (CODIGO, NOME) VALUES (?, ?)", -1, &c, nullptr),
+          "prepare");
+    for (int i = 1; i <= count; ++i) {
+        bindText(c, 1, QString("%1").arg(i, 8, 10, QChar('0')));
+        bindText(c, 2, sorteio.nome());
+        check(h, sqlite3_step(c), "insert");
+        sqlite3_reset(c);
+    }
+    sqlite3_finalize(c);
+}
+
+} // namespace bench
