@@ -9,6 +9,12 @@ ToggleButton::ToggleButton(const QString &text, QWidget *parent) : QPushButton(t
 {
     setCheckable(true);
     setAutoDefault(false); // a tab never answers the Enter of its dialog
+    // The pressed tab must stand out at a glance: the style's checked shade alone is faint.
+    connect(this, &QAbstractButton::toggled, this, [this](bool pressed) {
+        QFont f = font();
+        f.setBold(pressed);
+        setFont(f);
+    });
 }
 
 ToggleTabs::ToggleTabs(QObject *parent) : QObject(parent), m_group(new QButtonGroup(this))
