@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include "Modal.h"
 #include "TempFolder.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/widgets/MessageBox.h"
@@ -28,26 +29,6 @@ namespace
 
 const QString kCheques = QStringLiteral("Arquivo de Cheques Recebidos");
 const QString kContas = QStringLiteral("Arquivo de Tipos de Conta");
-
-// Runs step on the modal dialog once exec() has shown it; a dialog the step leaves open is
-// closed after a while, so a test fails instead of hanging.
-void onModal(std::function<void(QDialog *)> step)
-{
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++*tries < 300) QTimer::singleShot(10, *poll);
-            return;
-        }
-        step(dialog);
-        QTimer::singleShot(5000, [d = QPointer<QDialog>(dialog)] {
-            if (d && d->isVisible()) d->reject();
-        });
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 void type(QDialog *d, const char *box, const QString &text)
 {

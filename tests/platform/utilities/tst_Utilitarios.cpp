@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include "Modal.h"
 #include "TempFolder.h"
 #include "platform/db/Database.h"
 #include "platform/utilities/Utilitarios.h"
@@ -26,24 +27,6 @@ namespace
 
 const QString kOpenFiles = QStringLiteral("Os arquivos de dados estão abertos no momento.\r"
                                           "Feche todas as janelas do sistema e tente novamente.");
-
-void onModal(std::function<void(QDialog *)> step)
-{
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (++*tries < 300) QTimer::singleShot(10, *poll);
-            return;
-        }
-        step(dialog);
-        QTimer::singleShot(5000, [d = QPointer<QDialog>(dialog)] {
-            if (d && d->isVisible()) d->reject();
-        });
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 qint64 scalar(const QString &path, const char *query)
 {

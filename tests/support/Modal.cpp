@@ -1,0 +1,26 @@
+#include "Modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+void onModal(std::function<void(QDialog *)> step)
+{
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [=] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++*tries < 300) QTimer::singleShot(10, *poll);
+            return;
+        }
+        step(dialog);
+        QTimer::singleShot(5000, [d = QPointer<QDialog>(dialog)] {
+            if (d && d->isVisible()) d->reject();
+        });
+    };
+    QTimer::singleShot(0, *poll);
+}
