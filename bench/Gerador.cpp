@@ -39,6 +39,19 @@ const char *Sorteio::status()
     return status[pick(8)];
 }
 
+void bindDadosCheque(sqlite3_stmt *s, Sorteio &sorteio, const QDate &base, const QDate &due)
+{
+    bindText(s, 3, sorteio.nome());
+    bindText(s, 4, QString("%1").arg(1 + sorteio.pick(399), 3, 10, QChar('0')));
+    bindText(s, 5, QString::number(1000 + sorteio.pick(8999)));
+    bindText(s, 6, QString("%1-%2").arg(10000 + sorteio.pick(89999)).arg(sorteio.pick(10)));
+    bindText(s, 7, QString("%1").arg(sorteio.pick(999999), 6, 10, QChar('0')));
+    bindText(s, 8, base.toString("yyyy-MM-dd"));
+    bindText(s, 9, due.toString("yyyy-MM-dd"));
+    const int weekend = due.dayOfWeek() == 6 ? 2 : due.dayOfWeek() == 7 ? 1 : 0;
+    bindText(s, 10, due.addDays(weekend).toString("yyyy-MM-dd"));
+}
+
 void insereClientes(sqlite3 *h, Sorteio &sorteio, int count)
 {
     sqlite3_stmt *c = nullptr;

@@ -2,6 +2,7 @@
 
 // Generated data shared by the benchmark sections: repeatable, shaped like a real register.
 
+#include <QDate>
 #include <QString>
 
 #include <sqlite3.h>
@@ -27,6 +28,10 @@ class Sorteio
   private:
     std::mt19937 m_rnd;
 };
+
+// Binds parameters 3 to 10 of a cheque row in the table's column order: drawer, bank, branch,
+// account, number, base date, due date and the due date moved past the weekend.
+void bindDadosCheque(sqlite3_stmt *s, Sorteio &sorteio, const QDate &base, const QDate &due);
 
 // Inserts the clients "00000001" to count, with drawn names, into CLIENTES.
 void insereClientes(sqlite3 *h, Sorteio &sorteio, int count);

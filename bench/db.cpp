@@ -73,18 +73,7 @@ qint64 generate(db::Database &db, int rows)
             const QDate due = base.addDays(15 + pick(120));
             sqlite3_bind_int64(s, 1, i);
             bindText(s, 2, QString("%1").arg(1 + pick(clients), 8, 10, QChar('0')));
-            bindText(s, 3, sorteio.nome());
-            bindText(s, 4, QString("%1").arg(1 + pick(399), 3, 10, QChar('0')));
-            bindText(s, 5, QString::number(1000 + pick(8999)));
-            bindText(s, 6, QString("%1-%2").arg(10000 + pick(89999)).arg(pick(10)));
-            bindText(s, 7, QString("%1").arg(pick(999999), 6, 10, QChar('0')));
-            bindText(s, 8, base.toString("yyyy-MM-dd"));
-            bindText(s, 9, due.toString("yyyy-MM-dd"));
-            bindText(s, 10,
-                     due.addDays(due.dayOfWeek() == 6   ? 2
-                                 : due.dayOfWeek() == 7 ? 1
-                                                        : 0)
-                         .toString("yyyy-MM-dd"));
+            bench::bindDadosCheque(s, sorteio, base, due);
             sqlite3_bind_double(s, 11, valor);
             bindText(s, 12, sorteio.status());
             if (pick(10) == 0)
