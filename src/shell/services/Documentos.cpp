@@ -109,4 +109,9 @@ char16_t FiltraTecla(char16_t tecla, const QString &tipo)
     return 0;
 }
 
+std::function<char16_t(char16_t)> FiltroTecla(const QString &tipo)
+{
+    return [tipo](char16_t tecla) { return FiltraTecla(tecla, tipo); };
+}
+
 } // namespace Tessar

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Tessar
 {
 
@@ -17,5 +19,7 @@ bool ValidaCNPJ(QString &texto);
 // always pass. Kinds (compared exactly): "N" digits, "M" money (a "." becomes ","),
 // "D" date, "H" time, "CPF", "CEP", "CGC", "TEL"; any other kind lets no key through.
 char16_t FiltraTecla(char16_t tecla, const QString &tipo);
+// The same filter bound to one kind, for ui::Janela::filtraTeclas.
+std::function<char16_t(char16_t)> FiltroTecla(const QString &tipo);
 
 } // namespace Tessar

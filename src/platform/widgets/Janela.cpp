@@ -1,0 +1,258 @@
+#include "platform/widgets/Janela.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QWindow>
+
+#include "platform/widgets/Trap.h"
+
+namespace ui
+{
+
+// Watches which top-level window was activated last, so a window can tell a return from another
+// of the system's windows from the re-activation after a message box or another program.
+class RastreadorAtivacao : public QObject
+{
+  public:
+    static RastreadorAtivacao &instancia()
+    {
+        static auto *rastreador = [] {
+            auto *r = new RastreadorAtivacao;
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, r, [r](QWindow *w) { r->mudou(w); });
+            return r;
+        }();
+        return *rastreador;
+    }
+
+  private:
+    void mudou(QWindow *ativa)
+    {
+        if (!ativa) return;
+        QWidget *janela = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == ativa) janela = w;
+        if (!janela || janela == m_ultima) return;
+        // Kept as a flag: the window left may be gone by the time the activation arrives.
+        const bool deOutraJanela = m_ultimaJanela;
+        m_ultima = janela;
+        auto *sistema = qobject_cast<Janela *>(janela);
+        m_ultimaJanela = sistema != nullptr;
+        if (sistema) sistema->ativada(deOutraJanela);
+    }
+
+    QPointer<QWidget> m_ultima;
+    bool m_ultimaJanela = false;
+};
+
+Janela::Janela(const QString &nome, QWidget *parent) : QDialog(parent), m_nome(nome)
+{
+    setObjectName(nome);
+    if (qApp) RastreadorAtivacao::instancia();
+}
+
+Janela::~Janela() = default;
+
+QString Janela::contexto(const QString &rotina) const
+{
+    return m_nome + QStringLiteral(" - ") + rotina;
+}
+
+bool Janela::trata(const QString &rotina, const std::function<void()> &corpo)
+{
+    bool inteiro = false;
+    trap(contexto(rotina), [&] {
+        try {
+            corpo();
+            inteiro = true;
+        } catch (const ErroInformado &) {
+            // Reported where it happened; this body just stops.
+        }
+    });
+    return inteiro;
+}
+
+void Janela::setModo(Modo modo)
+{
+    m_modo = modo;
+    const int i = int(modo);
+    for (const Legendas &l : std::as_const(m_legendas))
+        if (l.botao && !l.textos[i].isNull()) l.botao->setText(l.textos[i]);
+    emit modoMudou(modo);
+}
+
+void Janela::legendas(QAbstractButton *botao, const QString &consulta, const QString &novo,
+                      const QString &alteracao)
+{
+    m_legendas.append({botao, {consulta, novo, alteracao}});
+    const QString &agora = m_legendas.last().textos[int(m_modo)];
+    if (!agora.isNull()) botao->setText(agora);
+}
+
+void Janela::setBotaoCancelar(QAbstractButton *botao)
+{
+    m_cancelar = botao;
+}
+
+bool Janela::confirmaCancelar()
+{
+    return msgBox(m_pergunta, Buttons::YesNo, Icon::Question, windowTitle(), 1, this) == Answer::Yes;
+}
+
+void Janela::abandonaEdicao()
+{
+    setModo(Modo::Consulta);
+}
+
+void Janela::reject()
+{
+    if (!emEdicao()) {
+        fecha();
+        return;
+    }
+    switch (m_fecho) {
+    case FechoEmEdicao::Pergunta:
+        if (confirmaCancelar()) abandonaEdicao();
+        break;
+    case FechoEmEdicao::Cancela:
+        if (m_cancelar && m_cancelar->isEnabled())
+            m_cancelar->click();
+        else
+            abandonaEdicao();
+        break;
+    case FechoEmEdicao::GravaAntes:
+        if (gravaEdicao()) fecha();
+        break;
+    case FechoEmEdicao::Fecha:
+        fecha();
+        break;
+    }
+}
+
+void Janela::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (m_cancelar && m_cancelar->isEnabled() && m_cancelar->isVisible()) m_cancelar->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Janela::observa(QWidget *campo)
+{
+    campo->removeEventFilter(this);
+    campo->installEventFilter(this);
+}
+
+void Janela::aoPerderFoco(QWidget *campo, std::function<void()> rotina)
+{
+    m_perdas.insert(campo, std::move(rotina));
+    observa(campo);
+}
+
+void Janela::aoGanharFoco(QWidget *campo, std::function<void()> rotina)
+{
+    m_ganhos.insert(campo, std::move(rotina));
+    observa(campo);
+}
+
+void Janela::filtraTeclas(QWidget *campo, FiltroTecla filtro)
+{
+    m_filtros.insert(campo, std::move(filtro));
+    observa(campo);
+}
+
+Janela::Corrigindo::Corrigindo(Janela *janela) : m_janela(janela)
+{
+    ++m_janela->m_corrigindo;
+}
+
+Janela::Corrigindo::~Corrigindo()
+{
+    if (m_janela) --m_janela->m_corrigindo;
+}
+
+void Janela::corrige(QWidget *campo, const QString &mensagem, Icon icone)
+{
+    Corrigindo corrigindo(this);
+    msgBox(mensagem, Buttons::Ok, icone, windowTitle(), 1, this);
+    if (campo && campo->isEnabled() && campo->isVisible()) campo->setFocus(Qt::OtherFocusReason);
+}
+
+bool Janela::mudancaConta(QFocusEvent *evento) const
+{
+    if (!isVisible() || corrigindo()) return false;
+    const Qt::FocusReason motivo = evento->reason();
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+    // Towards the cancel button the entry is being abandoned: no check of what it holds.
+    if (evento->type() == QEvent::FocusOut && m_cancelar && QApplication::focusWidget() == m_cancelar)
+        return false;
+    return true;
+}
+
+bool Janela::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (auto filtro = m_filtros.constFind(watched); filtro != m_filtros.constEnd()) {
+            auto *tecla = static_cast<QKeyEvent *>(event);
+            const QString texto = tecla->text();
+            if (!texto.isEmpty() && texto.at(0).isPrint()) {
+                const char16_t fica = (*filtro)(texto.at(0).unicode());
+                if (fica == 0) return true;
+                if (fica != texto.at(0).unicode()) {
+                    // The filter turned the key into another ("." into "," in a money box).
+                    QKeyEvent trocada(QEvent::KeyPress, tecla->key(), tecla->modifiers(), QString(QChar(fica)));
+                    QCoreApplication::sendEvent(watched, &trocada);
+                    return true;
+                }
+            }
+        }
+        break;
+    case QEvent::FocusOut:
+        if (auto rotina = m_perdas.constFind(watched);
+            rotina != m_perdas.constEnd() && mudancaConta(static_cast<QFocusEvent *>(event))) {
+            const std::function<void()> chamada = *rotina; // the handler may change the table
+            chamada();
+        }
+        break;
+    case QEvent::FocusIn:
+        if (auto rotina = m_ganhos.constFind(watched);
+            rotina != m_ganhos.constEnd() && mudancaConta(static_cast<QFocusEvent *>(event))) {
+            const std::function<void()> chamada = *rotina;
+            chamada();
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Janela::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_mostrada) {
+        m_mostrada = true;
+        m_primeira = true;
+        Form_Activate();
+        m_primeira = false;
+    }
+}
+
+void Janela::ativada(bool deOutraJanela)
+{
+    if (!m_jaAtiva) {
+        // The activation that follows the first showing, already counted there.
+        m_jaAtiva = true;
+        return;
+    }
+    // Only a return from another of the system's windows counts: a message box, a report preview
+    // or another program closing hands the activation back without the window being left.
+    if (deOutraJanela && m_mostrada) Form_Activate();
+}
+
+} // namespace ui

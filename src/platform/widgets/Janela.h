@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "platform/widgets/MessageBox.h"
+
+class QAbstractButton;
+class QFocusEvent;
+
+namespace ui
+{
+
+// What a record window is doing: looking through its rows, or typing a new row or changes to one.
+enum class Modo { Consulta, Novo, Alteracao };
+
+// What the close box does while an entry is open.
+enum class FechoEmEdicao {
+    Pergunta,   // asks the cancel question; Yes abandons the entry and the window stays open
+    Cancela,    // presses the cancel button, as Esc does
+    GravaAntes, // runs the save (Gravar); when it stored the row the window closes
+    Fecha,      // closes without asking
+};
+
+// Thrown inside a handler's body after the failure has already been reported: the body stops and
+// nothing is reported twice.
+struct ErroInformado {
+};
+
+// A key filter: answers the key to let through, or 0 to drop it (the shell's filter by field kind,
+// Tessar::FiltroTecla("N")).
+using FiltroTecla = std::function<char16_t(char16_t tecla)>;
+
+// The base of the system's windows and dialogs. It gives each window, once: the error context
+// ("<window> - <routine>") and the trap bound to it; the mode, which drives the declared buttons'
+// captions; the cancel button that Esc presses, the cancel question and the close box during an
+// entry; one rule for when a loss or gain of focus counts; key filters by kind; and activation
+// that counts only the first showing and a real return from another of the system's windows, not
+// the re-activation after a message box closes.
+class Janela : public QDialog
+{
+    Q_OBJECT
+  public:
+    // nome is the window's name in error contexts ("frmChequesRecebidos").
+    explicit Janela(const QString &nome, QWidget *parent = nullptr);
+    ~Janela() override;
+
+    const QString &nome() const { return m_nome; }
+    QString contexto(const QString &rotina) const; // "<nome> - <rotina>"
+
+    Modo modo() const { return m_modo; }
+    bool emEdicao() const { return m_modo != Modo::Consulta; }
+
+  public slots:
+    void reject() override; // the close box and Esc: see FechoEmEdicao
+
+  signals:
+    void modoMudou(ui::Modo modo);
+
+  protected:
+    // Runs a handler's body under ui::trap with this window's context; ErroInformado stops the body
+    // quietly. True when the body ran to its end.
+    bool trata(const QString &rotina, const std::function<void()> &corpo);
+
+    // Sets the mode: the buttons declared with legendas() take their caption for it, and
+    // modoMudou() is emitted so the window can enable or hide what the mode needs.
+    void setModo(Modo modo);
+    // The captions of a button in each mode ("&Novo", "&Gravar", "&Novo").
+    void legendas(QAbstractButton *botao, const QString &consulta, const QString &novo,
+                  const QString &alteracao);
+
+    // Esc presses this button (when enabled); with none, Esc does nothing. Moving the focus to
+    // it abandons the entry: the box left behind is not checked.
+    void setBotaoCancelar(QAbstractButton *botao);
+    QAbstractButton *botaoCancelar() const { return m_cancelar; }
+    // What the close box does during an entry, and the cancel question's text.
+    void setFechoEmEdicao(FechoEmEdicao fecho) { m_fecho = fecho; }
+    void setPerguntaCancelar(const QString &texto) { m_pergunta = texto; }
+    // Asks the cancel question titled with the window's caption; true on Yes.
+    bool confirmaCancelar();
+    // The entry is abandoned after the question (FechoEmEdicao::Pergunta): back to browsing.
+    virtual void abandonaEdicao();
+    // The save's checks and writes (FechoEmEdicao::GravaAntes); true when the row was stored.
+    virtual bool gravaEdicao() { return false; }
+    // Closes the window (the close box outside an entry, or after it was dealt with).
+    virtual void fecha() { QDialog::reject(); }
+
+    // A box's focus-loss and focus-gain handlers, run only when the change counts: the focus moves
+    // inside this window (not to a message box, a popup or another window), no correction is being
+    // shown, and the focus is not going to the cancel button (the entry is being abandoned).
+    void aoPerderFoco(QWidget *campo, std::function<void()> rotina);
+    void aoGanharFoco(QWidget *campo, std::function<void()> rotina);
+    // Only the keys the filter lets through reach the box (typed printable characters; editing
+    // keys always pass).
+    void filtraTeclas(QWidget *campo, FiltroTecla filtro);
+    // Shows a validation message titled with the window's caption and gives the focus back to the
+    // box, without that change of focus running any handler.
+    void corrige(QWidget *campo, const QString &mensagem, Icon icone = Icon::Exclamation);
+    // While it lives, losses and gains of focus do not count (a correction is being shown).
+    class Corrigindo
+    {
+      public:
+        explicit Corrigindo(Janela *janela);
+        ~Corrigindo();
+        Corrigindo(const Corrigindo &) = delete;
+        Corrigindo &operator=(const Corrigindo &) = delete;
+
+      private:
+        QPointer<Janela> m_janela;
+    };
+    bool corrigindo() const { return m_corrigindo > 0; }
+
+    // Called on the first showing of the window and on each real return to it (a window of the
+    // system opened from it has closed); not when a message box closes.
+    virtual void Form_Activate() {}
+    bool primeiraAtivacao() const { return m_primeira; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    friend class Corrigindo;
+    bool mudancaConta(QFocusEvent *evento) const;
+    void ativada(bool deOutraJanela);
+    void observa(QWidget *campo);
+
+    struct Legendas {
+        QPointer<QAbstractButton> botao;
+        QString textos[3];
+    };
+
+    QString m_nome;
+    Modo m_modo = Modo::Consulta;
+    QList<Legendas> m_legendas;
+    QPointer<QAbstractButton> m_cancelar;
+    FechoEmEdicao m_fecho = FechoEmEdicao::Pergunta;
+    QString m_pergunta = QStringLiteral("Deseja realmente cancelar a alteração neste registro?");
+    QHash<QObject *, std::function<void()>> m_perdas;
+    QHash<QObject *, std::function<void()>> m_ganhos;
+    QHash<QObject *, FiltroTecla> m_filtros;
+    int m_corrigindo = 0;
+    bool m_mostrada = false;
+    bool m_jaAtiva = false;
+    bool m_primeira = false;
+    bool m_fechando = false;
+    friend class RastreadorAtivacao;
+};
+
+} // namespace ui

@@ -1,0 +1,1 @@
+cheques_test(test_platform_janela SOURCES tst_Janela.cpp LIBS platform_widgets)

@@ -1,0 +1,238 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "platform/widgets/Janela.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Trap.h"
+
+namespace
+{
+
+// A record window in miniature: two boxes, "&Novo"/"&Gravar" and "&Fechar"/"&Cancelar".
+class Ficha : public ui::Janela
+{
+  public:
+    explicit Ficha(QWidget *parent = nullptr) : ui::Janela(QStringLiteral("frmFicha"), parent)
+    {
+        setWindowTitle(QStringLiteral("Ficha"));
+        auto *layout = new QVBoxLayout(this);
+        a = new QLineEdit(this);
+        a->setObjectName(QStringLiteral("txtA"));
+        b = new QLineEdit(this);
+        b->setObjectName(QStringLiteral("txtB"));
+        novo = new QPushButton(this);
+        fechar = new QPushButton(this);
+        for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(b),
+                           static_cast<QWidget *>(novo), static_cast<QWidget *>(fechar)})
+            layout->addWidget(w);
+        legendas(novo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
+        legendas(fechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+        setBotaoCancelar(fechar);
+        connect(fechar, &QPushButton::clicked, this, [this] { ++cancelados; });
+        aoPerderFoco(a, [this] { ++perdas; });
+        aoGanharFoco(b, [this] { ++ganhos; });
+        filtraTeclas(a, [](char16_t c) -> char16_t {
+            if (c == u'.') return u',';
+            return (c >= u'0' && c <= u'9') || c == u',' ? c : 0;
+        });
+    }
+
+    void Form_Activate() override { ++ativacoes; }
+    bool gravaEdicao() override
+    {
+        ++gravacoes;
+        return podeGravar;
+    }
+    void fecha() override
+    {
+        ++fechos;
+        ui::Janela::fecha();
+    }
+    using ui::Janela::contexto;
+    using ui::Janela::corrige;
+    using ui::Janela::setFechoEmEdicao;
+    using ui::Janela::setModo;
+    using ui::Janela::trata;
+
+    QLineEdit *a, *b;
+    QPushButton *novo, *fechar;
+    int perdas = 0, ganhos = 0, ativacoes = 0, gravacoes = 0, fechos = 0, cancelados = 0;
+    bool podeGravar = false;
+};
+
+} // namespace
+
+class tst_Janela : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void init() { ui::queueAnswers({}); ui::clearShownMessages(); }
+
+    void modeDrivesCaptions()
+    {
+        Ficha f;
+        QCOMPARE(f.novo->text(), QStringLiteral("&Novo"));
+        f.setModo(ui::Modo::Novo);
+        QVERIFY(f.emEdicao());
+        QCOMPARE(f.novo->text(), QStringLiteral("&Gravar"));
+        QCOMPARE(f.fechar->text(), QStringLiteral("&Cancelar"));
+        f.setModo(ui::Modo::Alteracao);
+        QCOMPARE(f.novo->text(), QStringLiteral("&Novo"));
+        f.setModo(ui::Modo::Consulta);
+        QVERIFY(!f.emEdicao());
+        QCOMPARE(f.fechar->text(), QStringLiteral("&Fechar"));
+    }
+
+    void trapCarriesTheContext()
+    {
+        Ficha f;
+        QString visto;
+        ui::setErrorReporter([&](const QString &contexto, const std::exception &) {
+            visto = contexto;
+            return 0;
+        });
+        QVERIFY(!f.trata(QStringLiteral("cmdNovo_Click"), [] { throw std::runtime_error("x"); }));
+        QCOMPARE(visto, QStringLiteral("frmFicha - cmdNovo_Click"));
+        visto.clear();
+        QVERIFY(!f.trata(QStringLiteral("x"), [] { throw ui::ErroInformado{}; }));
+        QVERIFY(visto.isEmpty());
+        QVERIFY(f.trata(QStringLiteral("x"), [] {}));
+        ui::setErrorReporter({});
+    }
+
+    void escPressesCancel()
+    {
+        Ficha f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(f.cancelados, 1);
+        QVERIFY(f.isVisible()); // Esc presses the button; the window decides what it does
+        f.fechar->setEnabled(false);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(f.cancelados, 1);
+    }
+
+    void closeBoxDuringEntry_data()
+    {
+        QTest::addColumn<int>("fecho");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("podeGravar");
+        QTest::addColumn<bool>("fica");
+        QTest::addColumn<bool>("emEdicao");
+        QTest::addColumn<int>("perguntas");
+        QTest::newRow("asks, No") << int(ui::FechoEmEdicao::Pergunta) << int(ui::Answer::No) << false << true << true << 1;
+        QTest::newRow("asks, Yes") << int(ui::FechoEmEdicao::Pergunta) << int(ui::Answer::Yes) << false << true << false << 1;
+        QTest::newRow("save fails") << int(ui::FechoEmEdicao::GravaAntes) << 0 << false << true << true << 0;
+        QTest::newRow("save stores") << int(ui::FechoEmEdicao::GravaAntes) << 0 << true << false << true << 0;
+        QTest::newRow("closes") << int(ui::FechoEmEdicao::Fecha) << 0 << false << false << true << 0;
+    }
+    void closeBoxDuringEntry()
+    {
+        QFETCH(int, fecho);
+        QFETCH(int, resposta);
+        QFETCH(bool, podeGravar);
+        QFETCH(bool, fica);
+        QFETCH(bool, emEdicao);
+        QFETCH(int, perguntas);
+        Ficha f;
+        f.setFechoEmEdicao(ui::FechoEmEdicao(fecho));
+        f.podeGravar = podeGravar;
+        f.show();
+        f.setModo(ui::Modo::Novo);
+        ui::queueAnswers({ui::Answer(resposta)});
+        f.close();
+        QCOMPARE(f.isVisible(), fica);
+        QCOMPARE(f.emEdicao(), emEdicao);
+        QCOMPARE(int(ui::shownMessages().size()), perguntas);
+        if (perguntas) {
+            QCOMPARE(ui::shownMessages().first().text,
+                     QStringLiteral("Deseja realmente cancelar a alteração neste registro?"));
+            QCOMPARE(ui::shownMessages().first().title, QStringLiteral("Ficha"));
+        }
+    }
+
+    void closeOutsideEntryCloses()
+    {
+        Ficha f;
+        f.show();
+        f.close();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.fechos, 1);
+        QVERIFY(ui::shownMessages().isEmpty());
+    }
+
+    void focusLossCountsOnlyInsideTheWindow()
+    {
+        Ficha f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.a->setFocus();
+        QTest::keyClick(f.a, Qt::Key_Tab);
+        QCOMPARE(f.perdas, 1);
+        QCOMPARE(f.ganhos, 1);
+
+        // Towards the cancel button the entry is abandoned.
+        f.a->setFocus();
+        f.fechar->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.perdas, 1);
+
+        // While a correction is shown, and when it gives the focus back, nothing runs.
+        f.a->setFocus();
+        f.corrige(f.b, QStringLiteral("Valor inválido"));
+        QCOMPARE(f.perdas, 1);
+        QCOMPARE(f.ganhos, 1);
+        QVERIFY(f.b->hasFocus());
+        QCOMPARE(ui::shownMessages().last().title, QStringLiteral("Ficha"));
+    }
+
+    void keyFilter()
+    {
+        Ficha f;
+        f.show();
+        f.a->setFocus();
+        QTest::keyClicks(f.a, QStringLiteral("1a2.5x"));
+        QCOMPARE(f.a->text(), QStringLiteral("12,5"));
+        QTest::keyClick(f.a, Qt::Key_Backspace);
+        QCOMPARE(f.a->text(), QStringLiteral("12,"));
+    }
+
+    void activationCountsFirstShowingAndRealReturns()
+    {
+        Ficha f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(f.ativacoes, 1);
+
+        // A plain dialog (a message box, a preview) taking the activation and giving it back.
+        {
+            QDialog caixa(&f);
+            caixa.show();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), caixa.windowHandle());
+            caixa.hide();
+        }
+        f.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), f.windowHandle());
+        QCOMPARE(f.ativacoes, 1);
+
+        // Another of the system's windows opened from it and closed.
+        {
+            Ficha filha(&f);
+            filha.show();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), filha.windowHandle());
+            QCOMPARE(filha.ativacoes, 1);
+            filha.hide();
+        }
+        f.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), f.windowHandle());
+        QCOMPARE(f.ativacoes, 2);
+    }
+};
+
+QTEST_MAIN(tst_Janela)
+#include "tst_Janela.moc"
