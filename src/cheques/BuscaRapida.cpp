@@ -20,7 +20,7 @@ void PreparaBusca(std::initializer_list<Tessar::CampoBusca> campos, const QStrin
         Tessar::CamposBusca[size_t(n++)] = campo;
     Tessar::NumCamposBusca = std::int16_t(n);
     Tessar::TabelaBusca = tabela;
-    Tessar::BancoBusca = os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
+    Tessar::BancoBusca = Tessar::ArquivoDados();
     Tessar::RetornoBusca = Tessar::NadaEscolhido;
 }
 

@@ -670,7 +670,7 @@ void frmChequesRecebidos::Form_Load()
     } seta;
 
     Trata(QStringLiteral("Form_Load"), [&] {
-        m_banco = db::Database::open(os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb")));
+        m_banco = db::Database::open(Tessar::ArquivoDados());
 
         // The configuration row: created empty when missing; Null values keep the settings in memory.
         {

@@ -98,7 +98,7 @@ void frmEscolhaConta::Form_Load()
         if (!StrDescricao.trimmed().isEmpty()) m_label2->setText(StrDescricao);
         m_cboConta->clear();
         db::Database banco =
-            db::Database::open(os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb")));
+            db::Database::open(Tessar::ArquivoDados());
         db::Recordset rs(banco, QStringLiteral("Select * From Contas_Tipos Order By Nome"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             m_cboConta->addItem(rs.value(QStringLiteral("CODIGO")).toString() + QStringLiteral(" - ") +

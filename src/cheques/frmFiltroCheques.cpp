@@ -41,7 +41,7 @@ QString contexto(const char *rotina)
 
 QString dados()
 {
-    return os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
+    return Tessar::ArquivoDados();
 }
 
 ui::MaskedEdit *caixaData(QWidget *pai, const char *nome)

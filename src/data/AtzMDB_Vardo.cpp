@@ -119,7 +119,7 @@ const QList<Passo> &Passos()
 
 void AtualizaEstrutura()
 {
-    const QString p = os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
+    const QString p = Tessar::ArquivoDados();
     const QString senha; // the file has no password
     db::Database propria = db::Database::open(p);
     // The steps run inside one transaction of the shared connection, each step's own change

@@ -39,7 +39,7 @@ QString contexto(const char *rotina)
 
 QString dados()
 {
-    return os::pathNoCase(Tessar::PastaDados, QStringLiteral("dados.mdb"));
+    return Tessar::ArquivoDados();
 }
 
 bool verdadeiro(const QVariant &v)

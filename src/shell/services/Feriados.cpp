@@ -9,7 +9,7 @@ namespace Tessar
 
 bool ExisteFeriado(const QDate &data)
 {
-    db::Database banco = db::Database::open(os::pathNoCase(PastaDados, QStringLiteral("dados.mdb")));
+    db::Database banco = db::Database::open(ArquivoDados());
     return ExisteFeriado(banco, data);
 }
 

@@ -1,7 +1,14 @@
 #include "Tessar.h"
 
+#include "platform/os/Os.h"
+
 namespace Tessar
 {
+
+QString ArquivoDados()
+{
+    return os::pathNoCase(PastaDados, QStringLiteral("dados.mdb"));
+}
 
 QDate DataNaoInformada()
 {

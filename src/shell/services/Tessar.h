@@ -24,6 +24,8 @@ namespace Tessar
 
 // The data folder, without a trailing separator; empty until start-up has run.
 inline QString PastaDados;
+// The database file "dados.mdb" in the data folder, whatever the case of its name there.
+QString ArquivoDados();
 // The folder handed to the user-access component when it is initialised.
 inline QString PastaAcesso;
 // Default clearing days (D+) of a new cheque or simulation.
