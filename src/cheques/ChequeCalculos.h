@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Currency.h"
+#include "shell/services/Caixas.h"
 
 #include <QDate>
 #include <QString>
@@ -15,8 +16,7 @@
 namespace cheques
 {
 
-// Whether a day is a holiday (month and day in FERIADOS); the window passes Tessar::ExisteFeriado.
-using TesteFeriado = std::function<bool(const QDate &)>;
+using Tessar::TesteFeriado;
 
 // A step that could not run to its end; the window reports it under
 // "frmChequesRecebidos - " + rotina() and writes only the texts answered before it.
@@ -32,35 +32,25 @@ class ErroCalculo : public std::runtime_error
     QString m_descricao;
 };
 
-inline const QString MsgVencimentoAnterior = QStringLiteral("O vencimento deve ser posterior à data base !");
+using Tessar::MsgVencimentoAnterior;
 inline const QString MsgPrazoZero =
     QStringLiteral("Não é possível calcular a taxa: o vencimento real é igual à data base.");
 
 // --- Values of the boxes --------------------------------------------------------------
 
-// A box holding no digit at all (also a cleared date mask "__/__/____") counts as empty.
-bool caixaVazia(const QString &texto);
-// A date box's text read by Tessar::ConverteData ("01/04/2020", "1/4/20"); nullopt when empty or no date.
-std::optional<QDate> leData(const QString &texto);
-// A D+ box read as a 16-bit whole number of days; nullopt when it holds no such number.
-std::optional<int> leInteiro16(const QString &texto);
-// "dd/mm/yyyy".
-QString textoData(const QDate &data);
-// A currency value as a "###,###,##0.00" (and "###,##0.00") box shows it: "1.234,50".
-QString formataMoeda(db::Currency valor);
-// A double as a "###,##0.00" box shows it, halves away from zero: 1.270016 gives "1,27".
-QString formataDuplo(double valor);
-// The plain text of a currency value, decimal comma, no grouping, no trailing zeros: "966,73", "1000".
-QString textoSimplesMoeda(db::Currency valor);
+using Tessar::caixaVazia;
+using Tessar::formataDuplo;
+using Tessar::formataMoeda;
+using Tessar::leData;
+using Tessar::leInteiro16;
+using Tessar::multiplicaMoeda;
+using Tessar::RolaDiaUtil;
+using Tessar::textoData;
+using Tessar::textoSimplesMoeda;
 // A double as text with up to 15 significant digits and a decimal comma: "3,2".
 QString textoDuplo(double valor);
-// The product of two currency values, rounded to four decimals, ties to even.
-db::Currency multiplicaMoeda(db::Currency a, db::Currency b);
 
 // --- Real due date --------------------------------------------------------------------
-
-// While the day is a Saturday, a Sunday or a holiday, the next day; each candidate is tested anew.
-QDate RolaDiaUtil(QDate data, const TesteFeriado &ehFeriado);
 
 // What the due-date box's focus loss does (txtVencimento_LostFocus).
 struct VencimentoReal {
