@@ -63,17 +63,10 @@ double duploOuZero(const QString &caixa, const QString &texto)
     t.remove(QLatin1Char('%'));
     t.remove(QLatin1Char(' '));
     if (t.isEmpty()) return 0;
-    // Read as the money boxes are (Currency::fromText), so the rate stored is the one computed with.
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else if (t.count(QLatin1Char('.')) > 1) {
-        t.remove(QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) erroConversao(caixa, texto);
-    return v;
+    // Read as the money boxes are, so the rate stored is the one computed with.
+    const auto v = db::parseNumberText(t);
+    if (!v) erroConversao(caixa, texto);
+    return *v;
 }
 
 Verificacao recusa(Verificacao v, const QString &mensagem, Caixa foco, ui::Icon icone = ui::Icon::Information)

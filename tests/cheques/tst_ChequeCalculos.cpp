@@ -151,6 +151,18 @@ void TstChequeCalculos::recalculo_data()
                                    << "32,00"
                                    << "1,27"
                                    << "966,73";
+    // The face "1.000,00" with its ",00" deleted: a point groups thousands.
+    QTest::newRow("face agrupada sem decimais") << "02/03/2020"
+                                                << "01/04/2020"
+                                                << "2"
+                                                << "1.000"
+                                                << "3,00"
+                                                << "0,00"
+                                                << "0,0041" << QStringList{}
+                                                << "30 dias de prazo + 2 dias de compensação"
+                                                << "32,00"
+                                                << "1,27"
+                                                << "966,73";
     // Real due date + 3 is a Saturday: the interest counts 35 days, the IOF 33.
     QTest::newRow("D+ cai no fim de semana")
         << "02/03/2020"

@@ -23,6 +23,7 @@ class TstChequeGravacao : public QObject
     void verificacoes();
     void codigoEmBrancoNadaGrava();
     void gravacaoCompleta();
+    void faceAgrupadaGravaMil();
     void duplicadoDerivaValoresDeNovo();
     void liquidoDigitadoPermanece();
     void consultaCliente();
@@ -234,6 +235,18 @@ void TstChequeGravacao::codigoEmBrancoNadaGrava()
 }
 
 // --- A full save ------------------------------------------------------------------------
+
+void TstChequeGravacao::faceAgrupadaGravaMil()
+{
+    DadosGravacao d;
+    insereCliente(d.banco, QStringLiteral("00000015"), QStringLiteral("CLIENTE QUINZE"), 5000);
+    CaixasCheque c = caixasValidas();
+    c.valorFace = QStringLiteral("1.000");
+    const Verificacao v = salvaNovo(d.banco, c, nullptr);
+    QCOMPARE(v.resultado, Verificacao::Resultado::Aprovada);
+    QCOMPARE(v.caixas.liquido, QStringLiteral("966,73"));
+    QCOMPARE(d.banco.scalar(QStringLiteral("SELECT VALOR FROM CHEQUES_RECEBIDOS")).toDouble(), 1000.0);
+}
 
 void TstChequeGravacao::gravacaoCompleta()
 {

@@ -43,6 +43,7 @@ class TstFrmChequesLiquidacao : public QObject
     void falhaNaJanelaNadaMuda_data();
     void falhaNaJanelaNadaMuda();
     void entradaSoPeloTeclado();
+    void faceAgrupadaLidaComoMilhar();
 };
 
 namespace
@@ -573,3 +574,40 @@ void TstFrmChequesLiquidacao::entradaSoPeloTeclado()
 
 QTEST_MAIN(TstFrmChequesLiquidacao)
 #include "tst_frmChequesLiquidacao.moc"
+
+// A face value "1.000,00" whose ",00" the user deletes reads one thousand, on screen and when saved.
+void TstFrmChequesLiquidacao::faceAgrupadaLidaComoMilhar()
+{
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto caixa = [&w](const char *nome) {
+        auto *c = w.findChild<QLineEdit *>(QString::fromLatin1(nome));
+        Q_ASSERT(c);
+        return c;
+    };
+    auto *novo = w.findChild<QPushButton *>(QStringLiteral("cmdNovo"));
+    QVERIFY(novo);
+    clica(novo);
+    digita(caixa("txtCliente"), QStringLiteral("15"));
+    digita(caixa("txtCPF"), QStringLiteral("11144477735"));
+    digita(caixa("txtNomeSacado"), QStringLiteral("jose d'avila"));
+    digita(caixa("txtCheque"), QStringLiteral("123"));
+    digita(caixa("txtVencimento"), QStringLiteral("01042020"));
+    QLineEdit *face = caixa("txtValorFace");
+    digita(face, QStringLiteral("1000,00"));
+    face->setText(QStringLiteral("1.000,00"));
+    face->end(false);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(face, Qt::Key_Backspace);
+    QCOMPARE(face->text(), QStringLiteral("1.000"));
+    digita(caixa("txtTaxa"), QStringLiteral("3"));
+    QTest::mouseClick(caixa("txtObservacoes"), Qt::LeftButton);
+    QCOMPARE(caixa("txtDesagio")->text(), QStringLiteral("32,00"));
+    QCOMPARE(caixa("txtIof")->text(), QStringLiteral("1,27"));
+    QCOMPARE(caixa("txtLiquido")->text(), QStringLiteral("966,73"));
+    clica(novo);
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT VALOR FROM CHEQUES_RECEBIDOS")).toDouble(), 1000.0);
+    QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT LIQUIDO FROM CHEQUES_RECEBIDOS")).toDouble(), 966.73);
+}

@@ -1,7 +1,6 @@
 #include "Currency.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -28,7 +27,7 @@ std::optional<std::int64_t> roundDecimalTextToRaw(const std::string &digitsText)
     if (intPart.empty()) intPart = "0";
     // Beyond the currency range (about 922 trillion) there is no currency value.
     intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size() - 1));
-    if (intPart.size() > 14) return std::nullopt;
+    if (intPart.size() > size_t(MaxIntegerDigits)) return std::nullopt;
     std::string keep = fracPart.substr(0, std::min<size_t>(4, fracPart.size()));
     while (keep.size() < 4)
         keep += '0';
@@ -53,32 +52,68 @@ std::string plainDecimal(double value)
 
 } // namespace
 
+std::optional<std::string> readNumberText(const QString &text)
+{
+    const QString t = text.trimmed();
+    std::string out;
+    out.reserve(size_t(t.size()) + 1);
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        if (t[i] == QLatin1Char('-')) out += '-';
+        ++i;
+    }
+    bool digits = false, comma = false;
+    int integerDigits = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits = true;
+            if (!comma && (integerDigits > 0 || c != QLatin1Char('0'))) ++integerDigits;
+            out += char(c.unicode());
+        } else if (c == QLatin1Char('.') && !comma) {
+            // grouping: ignored
+        } else if (c == QLatin1Char(',') && !comma) {
+            comma = true;
+            out += '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits || integerDigits > MaxIntegerDigits) return std::nullopt;
+    return out;
+}
+
+std::optional<double> parseNumberText(const QString &text)
+{
+    const auto number = readNumberText(text);
+    if (!number) return std::nullopt;
+    double value = 0;
+    const char *begin = number->data(), *end = number->data() + number->size();
+    if (*begin == '-') ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end) {
+        // "5." has no fraction digits after its point, which from_chars stops before.
+        if (ptr == end - 1 && *ptr == '.') return (*number)[0] == '-' ? -value : value;
+        return std::nullopt;
+    }
+    return (*number)[0] == '-' ? -value : value;
+}
+
 Currency Currency::fromDouble(double value)
 {
     // Not a number, or out of the currency range: no value to give, so zero.
-    if (!std::isfinite(value) || std::fabs(value) >= 1e14) return {};
+    if (!std::isfinite(value) || std::fabs(value) >= MaxMagnitude) return {};
     return fromRaw(roundDecimalTextToRaw(plainDecimal(value)).value_or(0));
 }
 
 std::optional<Currency> Currency::fromText(const QString &text)
 {
     QString t = text.trimmed();
-    t.remove(QStringLiteral("R$"));
-    t.remove(QLatin1Char(' '));
-    if (t.isEmpty()) return std::nullopt;
-    // pt_BR: "." groups thousands and "," is the decimal mark; a lone "." with no "," is a decimal point.
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else if (t.count(QLatin1Char('.')) > 1) {
-        t.remove(QLatin1Char('.'));
-    }
-    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!number.match(t).hasMatch()) return std::nullopt;
-    if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-    if (t.startsWith(QLatin1String("-."))) t.insert(1, QLatin1Char('0'));
-    if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
-    const auto raw = roundDecimalTextToRaw(t.toStdString());
+    if (t.startsWith(QLatin1String("R$"))) t.remove(0, 2);
+    else if (t.startsWith(QLatin1String("-R$"))) t.remove(1, 2);
+    const auto number = readNumberText(t);
+    if (!number) return std::nullopt;
+    const auto raw = roundDecimalTextToRaw(*number);
     if (!raw) return std::nullopt;
     return fromRaw(*raw);
 }

@@ -5,9 +5,24 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace db
 {
+
+// The amount limit: number text with more integer digits than this is no value (money would not fit
+// the engine's currency type beyond about 922 trillion).
+inline constexpr int MaxIntegerDigits = 14;
+inline constexpr double MaxMagnitude = 1e14; // 10 ^ MaxIntegerDigits
+
+// The one reader of Brazilian number text, for boxes, record sets and SQL alike: blanks around are
+// ignored, a sign may stand in front, points group thousands and are ignored wherever they stand,
+// one comma is the decimal point; anything else is no number. Gives the plain decimal text
+// ("-1234.5"), or nullopt. "1.000" is 1000, "1.5" is 15, "2.393,99" is 2393.99, "1,2,3" and "1-2"
+// are no number.
+std::optional<std::string> readNumberText(const QString &text);
+// The same text as a double.
+std::optional<double> parseNumberText(const QString &text);
 
 // Money as a count of ten-thousandths, as the engine's currency type keeps it.
 // Text or double to currency rounds to four decimals, ties to even; showing with
@@ -23,7 +38,8 @@ class Currency
         return c;
     }
     static Currency fromDouble(double value);
-    // Accepts "1.029,50", "1029,50", "1029.50", "R$ 10,00", "-3"; nullopt when not a number.
+    // Number text as readNumberText reads it, after an optional "R$" in front (as the money boxes
+    // show it): "1.029,50", "1029,50", "R$ 10,00", "-3"; nullopt when not a number.
     static std::optional<Currency> fromText(const QString &text);
     // A SQL or record-set value: Null and empty give nullopt; numbers and texts convert.
     static std::optional<Currency> fromVariant(const QVariant &value);

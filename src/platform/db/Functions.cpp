@@ -618,15 +618,9 @@ void cdblFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (t == SQLITE_NULL) return;
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
         return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
-    const auto c = Currency::fromText(textArg(argv[0]));
-    if (!c) return mismatch(ctx, "CDbl");
-    // The text's own digits, with the pt_BR marks read as the currency conversion reads them.
-    QString s = textArg(argv[0]).trimmed();
-    if (s.contains(QLatin1Char(','))) {
-        s.remove(QLatin1Char('.'));
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    sqlite3_result_double(ctx, s.toDouble());
+    const auto d = parseNumberText(textArg(argv[0]));
+    if (!d) return mismatch(ctx, "CDbl");
+    sqlite3_result_double(ctx, *d);
 }
 
 void clngFunction(sqlite3_context *ctx, int, sqlite3_value **argv)

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -142,16 +141,6 @@ std::optional<QVariant> parseUserDate(const QString &text)
     return std::nullopt;
 }
 
-std::optional<double> parseNumber(const QString &text)
-{
-    bool ok = false;
-    const QString t = text.trimmed();
-    double d = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
-    if (!ok) d = QLocale::c().toDouble(t, &ok);
-    if (!ok) return std::nullopt;
-    return d;
-}
-
 // A value set into a column, turned into what the column stores (the binding does the rest).
 QVariant toStorage(const QVariant &v, ColumnKind kind, const QString &field)
 {
@@ -180,15 +169,9 @@ QVariant toStorage(const QVariant &v, ColumnKind kind, const QString &field)
         if (isCurrency) {
             d = v.value<Currency>().toDouble();
         } else if (isText) {
-            bool ok = false;
-            const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-            if (ok) {
-                d = double(n);
-            } else {
-                const auto p = parseNumber(v.toString());
-                if (!p) mismatch(field);
-                d = *p;
-            }
+            const auto p = parseNumberText(v.toString());
+            if (!p) mismatch(field);
+            d = *p;
         } else {
             bool ok = false;
             d = v.toDouble(&ok);
@@ -203,7 +186,7 @@ QVariant toStorage(const QVariant &v, ColumnKind kind, const QString &field)
     case ColumnKind::Double: {
         if (isCurrency) return v.value<Currency>().toDouble();
         if (isText) {
-            const auto p = parseNumber(v.toString());
+            const auto p = parseNumberText(v.toString());
             if (!p) mismatch(field);
             return *p;
         }

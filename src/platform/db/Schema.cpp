@@ -1,6 +1,7 @@
 // The catalogue of the layer and every change of structure: tables, columns, indexes, saved queries,
 // renames and the triggers that keep the engine's rules (width, zero length, Null in an index).
 
+#include "platform/db/Currency.h"
 #include "platform/db/DbInternal.h"
 
 #include <QSet>
@@ -165,13 +166,16 @@ void regenerateTriggers(Connection &c, const QString &table)
             checks << qMakePair(QStringLiteral("%1 IS NULL").arg(nw),
                                 raiseText(err::NullInIndex, notNullIndex.value(fold(col))));
         if (kind == ColumnKind::Currency) {
-            // Text must be one number as the conversion below reads it: digits, a sign only in front, at
-            // most one decimal comma with grouping points only before it (or points alone). "1-2" or
-            // "1,2,3" would otherwise be stored as 1 or 1.2. Kept short: every schema change reparses it.
+            // Text must be one number as the engine's number reader reads it (db::readNumberText): digits,
+            // a sign only in front, grouping points, at most one decimal comma with no point after it.
+            // "1-2" or "1,2,3" would otherwise be stored as 1 or 1.2. Text SQLite already read as a
+            // number by the column's affinity never reaches here. Kept short: every schema change
+            // reparses it.
             const QString t = QStringLiteral("trim(%1)").arg(nw);
             checks << qMakePair(QStringLiteral("typeof(%1)='text' AND (%2 GLOB '*[^0-9.,+-]*' OR NOT %2 GLOB "
-                                               "'*[0-9]*' OR substr(%2, 2) GLOB '*[+-]*' OR %2 GLOB '*,*[,.]*')")
-                                    .arg(nw, t),
+                                               "'*[0-9]*' OR substr(%2, 2) GLOB '*[+-]*' OR %2 GLOB '*,*[,.]*' OR "
+                                               "abs(CAST(replace(replace(%2, '.', ''), ',', '.') AS REAL)) >= %3)")
+                                    .arg(nw, t, QString::number(MaxMagnitude, 'g', 17)),
                                 raiseText(err::DataTypeMismatch, col));
         }
         for (const auto &[cond, r] : checks) {
@@ -185,11 +189,8 @@ void regenerateTriggers(Connection &c, const QString &table)
                 << QStringLiteral("typeof(%1)='text' OR (typeof(%1)='real' AND %1 <> round(%1, 4))").arg(nw);
             convertSet
                 << QStringLiteral(
-                       "%1 = CASE WHEN typeof(%1)='text' THEN round(CAST(CASE WHEN instr(%1, ',') > 0 OR "
-                       "length(%1) - length(replace(%1, '.', '')) > 1 THEN replace(replace(trim(%1), '.', "
-                       "''), "
-                       "',', '.') ELSE trim(%1) END AS REAL), 4) WHEN typeof(%1)='real' THEN round(%1, 4) "
-                       "ELSE %1 END")
+                       "%1 = CASE WHEN typeof(%1)='text' THEN round(CAST(replace(replace(trim(%1), '.', ''), "
+                       "',', '.') AS REAL), 4) WHEN typeof(%1)='real' THEN round(%1, 4) ELSE %1 END")
                        .arg(q);
             convertCols << q;
         } else if (kind == ColumnKind::Date) {

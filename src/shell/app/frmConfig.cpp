@@ -69,10 +69,9 @@ std::optional<double> TaxaIOF(const QString &texto)
     QString t = texto.trimmed();
     if (t.isEmpty() || t.count(QLatin1Char('_')) + t.count(QLatin1Char(',')) == t.size()) return std::nullopt;
     t.replace(QLatin1Char('_'), QLatin1Char('0'));
-    bool ok = false;
-    const double n = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
-    if (!ok || !std::isfinite(n) || !db::Currency::fromText(t)) return std::nullopt;
-    return n;
+    const auto n = db::parseNumberText(t);
+    if (!n || !db::Currency::fromText(t)) return std::nullopt;
+    return *n;
 }
 
 std::optional<std::int16_t> DiasCompensacao(const QString &texto)

@@ -28,7 +28,7 @@ void TestCurrency::textRoundsToFourPlacesTiesToEven_data()
     QTest::newRow("negative tie") << "-0,00015" << qint64(-2);
     QTest::newRow("grouped pt_BR") << "1.029,50" << qint64(10295000);
     QTest::newRow("plain comma") << "1029,50" << qint64(10295000);
-    QTest::newRow("decimal point") << "1029.50" << qint64(10295000);
+    QTest::newRow("a point groups") << "1029.50" << qint64(1029500000);
     QTest::newRow("grouping only") << "1.029.000" << qint64(10290000000);
     QTest::newRow("currency sign") << "R$ 10,00" << qint64(100000);
     QTest::newRow("whole") << "-3" << qint64(-30000);

@@ -21,9 +21,10 @@ class TstExtenso : public QObject
 
 namespace
 {
+// The cases are written with a decimal point, as amounts in C are.
 Currency reais(const char *texto)
 {
-    return *Currency::fromText(QString::fromLatin1(texto));
+    return *Currency::fromText(QString::fromLatin1(texto).replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 } // namespace
 

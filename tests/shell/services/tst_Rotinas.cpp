@@ -160,17 +160,17 @@ void TstRotinas::valorSQL_data()
 {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("sql");
-    QTest::newRow("1234.5") << "1234.5"
+    QTest::newRow("1234,5") << "1234,5"
                             << "1234.50";
     QTest::newRow("0") << "0"
                        << "0.00";
-    QTest::newRow("-3.4") << "-3.4"
+    QTest::newRow("-3,4") << "-3,4"
                           << "-3.40";
     QTest::newRow("um milhão") << "1000000"
                                << "1000000.00";
     QTest::newRow("agrupado") << "1.029,50"
                               << "1029.50";
-    QTest::newRow("meio centavo") << "0.005"
+    QTest::newRow("meio centavo") << "0,005"
                                   << "0.01";
 }
 
