@@ -20,6 +20,7 @@
 
 #include "platform/db/Currency.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
 #include "shell/services/Tessar.h"
@@ -49,7 +50,7 @@ void generate(const QString &folder, int rows)
     bench::Sorteio sorteio(20240305);
     auto pick = [&](int n) { return sorteio.pick(n); };
     const int clients = 5000;
-    sqlite3 *h = db.handle();
+    sqlite3 *h = db::detail::rawHandle(db);
     db::inTransaction(db, [&] {
         bench::insereClientes(h, sorteio, clients);
         sqlite3_stmt *s = nullptr;

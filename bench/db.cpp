@@ -17,6 +17,7 @@
 #include <random>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
 #include "platform/db/Recordset.h"
 
 namespace
@@ -53,7 +54,7 @@ qint64 generate(db::Database &db, int rows)
     auto pick = [&](int n) { return sorteio.pick(n); };
     const int clients = 5000;
     qint64 cents = 0;
-    sqlite3 *h = db.handle();
+    sqlite3 *h = db::detail::rawHandle(db);
     db::inTransaction(db, [&] {
         bench::insereClientes(h, sorteio, clients);
         sqlite3_stmt *s = nullptr;

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include "platform/db/Database.h"
@@ -15,9 +14,6 @@ namespace AtzMdb
 
 namespace
 {
-
-// A writer that is finishing gets this long to let go of the file before the copy is refused.
-constexpr int EsperaPeloBloqueioMs = 500;
 
 bool gravaConferido(const QString &gemeo, const QByteArray &bytes, QFileDevice::Permissions permissoes)
 {
@@ -42,23 +38,15 @@ bool copiaIdaEVolta(const QString &arquivo, const QString &gemeo)
     QFile original(arquivo);
     if (!original.open(QIODevice::ReadOnly)) return false;
 
-    sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(h);
-        return false;
-    }
-    sqlite3_busy_timeout(h, EsperaPeloBloqueioMs);
-    bool ok = sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (ok) {
+    const bool ok = db::Database::whileLockedExclusive(arquivo, [&] {
         const QByteArray bytes = original.readAll();
-        ok = original.error() == QFileDevice::NoError && bytes.size() == original.size() &&
-             gravaConferido(gemeo, bytes, original.permissions()) &&
-             std::rename(QFile::encodeName(gemeo).constData(), QFile::encodeName(arquivo).constData()) == 0;
-        if (!ok) QFile::remove(gemeo);
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(h);
+        const bool copiado =
+            original.error() == QFileDevice::NoError && bytes.size() == original.size() &&
+            gravaConferido(gemeo, bytes, original.permissions()) &&
+            std::rename(QFile::encodeName(gemeo).constData(), QFile::encodeName(arquivo).constData()) == 0;
+        if (!copiado) QFile::remove(gemeo);
+        return copiado;
+    });
     original.close();
     return ok;
 }

@@ -10,6 +10,7 @@
 
 #include "TempFolder.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Trap.h"
@@ -89,12 +90,12 @@ class DadosGravacao : public TempFolder
                                            "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END")
                                 .arg(evento, tabela, quando);
         char *erro = nullptr;
-        const int rc = sqlite3_exec(banco.handle(), sql.toUtf8().constData(), nullptr, nullptr, &erro);
+        const int rc = sqlite3_exec(db::detail::rawHandle(banco), sql.toUtf8().constData(), nullptr, nullptr, &erro);
         if (rc != SQLITE_OK) qFatal("trigger: %s", erro);
     }
     void semFalha()
     {
-        sqlite3_exec(banco.handle(), "DROP TRIGGER IF EXISTS falha_injetada", nullptr, nullptr, nullptr);
+        sqlite3_exec(db::detail::rawHandle(banco), "DROP TRIGGER IF EXISTS falha_injetada", nullptr, nullptr, nullptr);
     }
 
     db::Database banco;

@@ -4,9 +4,10 @@
 #include <QFileInfo>
 
 #include <sodium.h>
-#include <sqlite3.h>
 
 #include "platform/access/AccessDialogs.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/SqliteFile.h"
 #include "platform/widgets/MessageBox.h"
 
 namespace useraccess
@@ -81,74 +82,65 @@ void checkPassword(const QString &password)
 
 // The SQLite file of users and rights. Values always go in as bound parameters.
 struct ControleAcesso::Store {
-    sqlite3 *db = nullptr;
+    db::SqliteFile file;
     QString path;
 
-    ~Store()
-    {
-        if (db) sqlite3_close_v2(db);
-    }
-
-    [[noreturn]] void fail() const
+    [[noreturn]] void fail(const db::EngineError &e) const
     {
         throw AccessError(QStringLiteral("Erro no arquivo de controle de acesso %1: %2")
-                              .arg(QDir::toNativeSeparators(path), QString::fromUtf8(sqlite3_errmsg(db))));
+                              .arg(QDir::toNativeSeparators(path), e.description()));
     }
 
-    void exec(const char *sql) const
+    static QVariantList values(const QStringList &params)
     {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+        QVariantList v;
+        for (const QString &p : params)
+            v << p;
+        return v;
     }
 
-    class Stmt
+    QList<QVariantList> rows(const char *sql, const QStringList &params = {}) const
     {
-      public:
-        Stmt(const Store &s, const char *sql, const QStringList &params = {}) : m_store(s)
-        {
-            if (sqlite3_prepare_v2(s.db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) s.fail();
-            for (int i = 0; i < params.size(); ++i) {
-                const QByteArray v = params[i].toUtf8();
-                sqlite3_bind_text(m_stmt, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-            }
+        try {
+            return const_cast<db::SqliteFile &>(file).query(QString::fromUtf8(sql), values(params));
+        } catch (const db::EngineError &e) {
+            fail(e);
         }
-        ~Stmt() { sqlite3_finalize(m_stmt); }
-        Stmt(const Stmt &) = delete;
-        Stmt &operator=(const Stmt &) = delete;
-        bool next()
-        {
-            const int rc = sqlite3_step(m_stmt);
-            if (rc == SQLITE_ROW) return true;
-            if (rc != SQLITE_DONE) m_store.fail();
-            return false;
-        }
-        QString text(int col) const
-        {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col)));
-        }
-        qint64 integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
-
-      private:
-        const Store &m_store;
-        sqlite3_stmt *m_stmt = nullptr;
-    };
+    }
 
     int run(const char *sql, const QStringList &params = {}) const
     {
-        Stmt st(*this, sql, params);
-        st.next();
-        return sqlite3_changes(db);
+        try {
+            return const_cast<db::SqliteFile &>(file).execute(QString::fromUtf8(sql), values(params));
+        } catch (const db::EngineError &e) {
+            fail(e);
+        }
     }
 
     // One transaction that takes the write lock at once, so two copies of the program
     // cannot both pass a check and then both write.
     template <class F> void writeTransaction(F body) const
     {
-        exec("BEGIN IMMEDIATE");
+        auto &f = const_cast<db::SqliteFile &>(file);
+        try {
+            f.beginTransaction();
+        } catch (const db::EngineError &e) {
+            fail(e);
+        }
         try {
             body();
-            exec("COMMIT");
+            f.commit();
+        } catch (const db::EngineError &e) {
+            if (f.isValid()) try {
+                    f.rollback();
+                } catch (const db::EngineError &) {
+                }
+            fail(e);
         } catch (...) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            try {
+                f.rollback();
+            } catch (const db::EngineError &) {
+            }
             throw;
         }
     }
@@ -162,12 +154,12 @@ struct ControleAcesso::Store {
 
     User user(const QString &name) const
     {
-        Stmt st(*this, "SELECT nome, senha, administrador FROM usuarios WHERE chave = ?", {keyOf(name)});
+        const auto r = rows("SELECT nome, senha, administrador FROM usuarios WHERE chave = ?", {keyOf(name)});
         User u;
-        if (st.next()) {
-            u.name = st.text(0);
-            u.hash = st.text(1);
-            u.administrator = st.integer(2) != 0;
+        if (!r.isEmpty()) {
+            u.name = r[0][0].toString();
+            u.hash = r[0][1].toString();
+            u.administrator = r[0][2].toLongLong() != 0;
             u.found = true;
         }
         return u;
@@ -175,8 +167,8 @@ struct ControleAcesso::Store {
 
     qint64 count(const char *sql) const
     {
-        Stmt st(*this, sql);
-        return st.next() ? st.integer(0) : 0;
+        const auto r = rows(sql);
+        return r.isEmpty() ? 0 : r[0][0].toLongLong();
     }
 
     void ensureArea(const QString &area) const
@@ -209,20 +201,20 @@ void ControleAcesso::Inicializa(const QString &pasta)
                               .arg(QDir::toNativeSeparators(pasta)));
     auto s = std::make_unique<Store>();
     s->path = QDir(folder.absoluteFilePath()).filePath(QStringLiteral("acesso.db"));
-    const QByteArray p = s->path.toUtf8();
-    if (sqlite3_open_v2(p.constData(), &s->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        s->fail();
-    sqlite3_busy_timeout(s->db, 5000);
-    s->exec("PRAGMA foreign_keys = ON");
-    s->exec("CREATE TABLE IF NOT EXISTS usuarios (chave TEXT PRIMARY KEY, nome TEXT NOT NULL, senha TEXT NOT "
-            "NULL,"
-            " administrador INTEGER NOT NULL DEFAULT 0);"
-            "CREATE TABLE IF NOT EXISTS areas (chave TEXT PRIMARY KEY, nome TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS direitos (usuario TEXT NOT NULL REFERENCES usuarios (chave) ON "
-            "DELETE CASCADE,"
-            " area TEXT NOT NULL, letra TEXT NOT NULL CHECK (letra IN ('A', 'C', 'E', 'R')),"
-            " PRIMARY KEY (usuario, area, letra));");
+    try {
+        s->file = db::SqliteFile::openOrCreate(s->path);
+    } catch (const db::EngineError &e) {
+        s->fail(e);
+    }
+    s->run("PRAGMA foreign_keys = ON");
+    s->run("CREATE TABLE IF NOT EXISTS usuarios (chave TEXT PRIMARY KEY, nome TEXT NOT NULL, senha TEXT NOT "
+           "NULL,"
+           " administrador INTEGER NOT NULL DEFAULT 0);"
+           "CREATE TABLE IF NOT EXISTS areas (chave TEXT PRIMARY KEY, nome TEXT NOT NULL);"
+           "CREATE TABLE IF NOT EXISTS direitos (usuario TEXT NOT NULL REFERENCES usuarios (chave) ON "
+           "DELETE CASCADE,"
+           " area TEXT NOT NULL, letra TEXT NOT NULL CHECK (letra IN ('A', 'C', 'E', 'R')),"
+           " PRIMARY KEY (usuario, area, letra));");
     m_store = std::move(s);
 }
 
@@ -439,9 +431,9 @@ bool ControleAcesso::hasRight(const QString &name, const QString &area, const QS
     const Store::User u = store().user(name);
     if (!u.found) return false;
     if (u.administrator) return true;
-    Store::Stmt st(store(), "SELECT 1 FROM direitos WHERE usuario = ? AND area = ? AND letra = ?",
-                   {keyOf(name), keyOf(area), l});
-    return st.next();
+    return !store().rows("SELECT 1 FROM direitos WHERE usuario = ? AND area = ? AND letra = ?",
+                         {keyOf(name), keyOf(area), l})
+                .isEmpty();
 }
 
 bool ControleAcesso::isAdministrator(const QString &name) const
@@ -453,18 +445,16 @@ bool ControleAcesso::isAdministrator(const QString &name) const
 QStringList ControleAcesso::users() const
 {
     QStringList out;
-    Store::Stmt st(store(), "SELECT nome FROM usuarios ORDER BY chave");
-    while (st.next())
-        out << st.text(0);
+    for (const QVariantList &r : store().rows("SELECT nome FROM usuarios ORDER BY chave"))
+        out << r[0].toString();
     return out;
 }
 
 QStringList ControleAcesso::areas() const
 {
     QStringList out;
-    Store::Stmt st(store(), "SELECT nome FROM areas ORDER BY chave");
-    while (st.next())
-        out << st.text(0);
+    for (const QVariantList &r : store().rows("SELECT nome FROM areas ORDER BY chave"))
+        out << r[0].toString();
     return out;
 }
 

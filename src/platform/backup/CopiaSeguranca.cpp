@@ -63,7 +63,7 @@ struct Sqlite {
     {
         const QByteArray p = QFile::encodeName(path);
         const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
-        if (db) sqlite3_busy_timeout(db, 5000);
+        if (db) sqlite3_busy_timeout(db, db::Database::busyTimeout());
         return rc;
     }
     QString error() const
@@ -108,30 +108,12 @@ QString checkDatabase(const QString &path, const QString &shownName)
             .arg(shownName);
     try {
         db::Database database = db::Database::open(path);
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(database.handle(), "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK)
-            return damaged;
-        QString answer;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
+        const bool sound = database.integrityProblems(true).isEmpty();
         database.close();
-        return answer == QLatin1String("ok") ? QString() : damaged;
+        return sound ? QString() : damaged;
     } catch (const db::EngineError &) {
         return damaged;
     }
-}
-
-// Whether another program is in the middle of writing the file: it then holds a lock that
-// an exclusive transaction cannot take.
-bool isLockedElsewhere(const QString &path)
-{
-    Sqlite s;
-    if (s.open(path, SQLITE_OPEN_READWRITE) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(s.db, 1000);
-    const int rc = sqlite3_exec(s.db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
 bool renameFile(const QString &from, const QString &to)
@@ -176,7 +158,7 @@ QString CopiaSeguranca::openFilesRefusal(const QString &pastaDados) const
         dir.entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {
         const QString path = dir.filePath(name);
-        if (m_isOpen(path) || isLockedElsewhere(path)) return kOpenFiles;
+        if (m_isOpen(path) || db::Database::isLockedElsewhere(path)) return kOpenFiles;
     }
     return {};
 }

@@ -58,18 +58,9 @@ void prepareConnection(sqlite3 *h, const QString &path)
     sqlite3_busy_timeout(h, g_busyTimeout.load());
     detail::registerDialect(h);
     for (const char *sql : {"PRAGMA journal_mode=DELETE", "SELECT count(*) FROM sqlite_schema"}) {
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            }
-            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        detail::Statement st(h, QString::fromLatin1(sql), path);
+        while (st.step()) {
         }
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(st);
-            detail::raiseSqlite(h, rc, path, false);
-        }
-        sqlite3_finalize(st);
     }
 }
 
@@ -81,51 +72,67 @@ Connection::Connection(sqlite3 *handle, const QString &p) : db(handle), path(p) 
 
 Connection::~Connection()
 {
+    statements.clear();
+    sqlite3_finalize(m_versionStmt);
     if (db) sqlite3_close_v2(db); // an open transaction is rolled back
 }
 
 int Connection::schemaVersion()
 {
-    sqlite3_stmt *st = nullptr;
+    if (!m_versionStmt && sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &m_versionStmt, nullptr) != SQLITE_OK)
+        return -2;
     int v = -2;
-    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        v = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
+    if (sqlite3_step(m_versionStmt) == SQLITE_ROW) v = sqlite3_column_int(m_versionStmt, 0);
+    sqlite3_reset(m_versionStmt);
     return v;
+}
+
+void Connection::schemaChanged()
+{
+    m_schemaVersion = -1;
+    statements.clear();
+}
+
+void Connection::syncSchema()
+{
+    const int v = schemaVersion();
+    if (v != m_schemaVersion || v == -2) {
+        m_names = detail::Names();
+        m_translated.clear();
+        statements.clear();
+        m_namesRead = false;
+        m_schemaVersion = v;
+    }
 }
 
 const detail::Names &Connection::names()
 {
-    const int v = schemaVersion();
-    if (v == m_schemaVersion && v != -2) return m_names;
-    m_names = detail::Names();
-    m_translated.clear();
+    syncSchema();
+    if (m_namesRead) return m_names;
     const auto objects = query(QStringLiteral("SELECT name, type FROM sqlite_schema WHERE type IN "
                                               "('table','view') AND substr(name,1,7) <> 'sqlite_'"));
     for (const QVariantList &o : objects) {
         detail::TableName t;
         t.stored = o[0].toString();
         t.view = o[1].toString() == QLatin1String("view");
-        sqlite3_stmt *st = nullptr;
-        const QByteArray sql = QByteArrayLiteral("SELECT name, type FROM pragma_table_info(?1)");
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
-            const QByteArray n = t.stored.toUtf8();
-            sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(st) == SQLITE_ROW) {
+        try {
+            detail::Statement st(*this, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+            st.bind({t.stored});
+            while (st.step()) {
                 detail::ColumnName c;
-                c.stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-                c.kind = detail::kindOfDeclared(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+                c.stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+                c.kind = detail::kindOfDeclared(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1)));
                 const QString f = detail::fold(c.stored);
                 t.order << c.stored;
                 if (!m_names.anyColumn.contains(f)) m_names.anyColumn.insert(f, c.stored);
                 t.columns.insert(f, c);
             }
+        } catch (const EngineError &) {
+            // a view over a missing table has no columns to tell
         }
-        sqlite3_finalize(st); // a view over a missing table has no columns to tell
         m_names.tables.insert(detail::fold(t.stored), t);
     }
-    m_schemaVersion = v;
+    m_namesRead = true;
     return m_names;
 }
 
@@ -145,7 +152,7 @@ void Connection::exec(const QString &sql, const QVariantList &params)
     QString rest = sql;
     int used = 0;
     while (!rest.trimmed().isEmpty()) {
-        detail::Statement st(db, rest, path);
+        detail::Statement st(*this, rest);
         if (!st.empty()) {
             const int count = sqlite3_bind_parameter_count(st.get());
             st.bind(params.mid(used, count));
@@ -160,7 +167,7 @@ void Connection::exec(const QString &sql, const QVariantList &params)
 QList<QVariantList> Connection::query(const QString &sql, const QVariantList &params)
 {
     QList<QVariantList> rows;
-    detail::Statement st(db, sql, path);
+    detail::Statement st(*this, sql);
     if (st.empty()) return rows;
     st.bind(params);
     const int cols = sqlite3_column_count(st.get());
@@ -181,13 +188,33 @@ namespace detail
 
 Statement::Statement(sqlite3 *db, const QString &sql, const QString &path) : m_db(db), m_path(path)
 {
+    prepare(sql);
+}
+
+Statement::Statement(Connection &c, const QString &sql) : m_db(c.db), m_path(c.path), m_conn(&c), m_key(sql)
+{
+    c.syncSchema();
+    m_generation = c.statements.generation();
+    StatementCache::Entry e;
+    if (c.statements.take(sql, &e)) {
+        m_stmt = e.stmt;
+        m_tail = e.tail;
+        sqlite3_reset(m_stmt); // given back reset already; once more costs nothing
+        return;
+    }
+    prepare(sql);
+}
+
+void Statement::prepare(const QString &sql)
+{
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        raiseSqlite(db, rc, path, false);
+        m_conn = nullptr;
+        raiseSqlite(m_db, rc, m_path, false);
     }
     if (tail && tail < utf8.constData() + utf8.size())
         m_tail = QString::fromUtf8(tail, int(utf8.constData() + utf8.size() - tail));
@@ -195,7 +222,78 @@ Statement::Statement(sqlite3 *db, const QString &sql, const QString &path) : m_d
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    if (!m_conn || !m_stmt) {
+        sqlite3_finalize(m_stmt);
+        return;
+    }
+    // Ready for its next use whatever this one left: a row half read, a step that threw, values bound.
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_conn->statements.give(m_key, {m_stmt, m_tail}, m_generation);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+QStringList integrityProblems(sqlite3 *db, const QString &path, bool quick)
+{
+    Statement st(db, quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check"),
+                 path);
+    QStringList lines;
+    while (st.step())
+        lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+    if (lines == QStringList{QStringLiteral("ok")}) return {};
+    if (lines.isEmpty()) lines << QStringLiteral("sem resposta");
+    return lines;
+}
+
+// ---- the statement cache -------------------------------------------------------------------------
+
+bool StatementCache::take(const QString &sql, Entry *out)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_index.find(sql);
+    if (it == m_index.end()) return false;
+    *out = it.value()->second;
+    m_lru.erase(it.value());
+    m_index.erase(it);
+    return true;
+}
+
+void StatementCache::give(const QString &sql, Entry e, quint64 generation)
+{
+    std::unique_lock lock(m_mutex);
+    if (generation != m_generation || m_index.contains(sql)) {
+        lock.unlock();
+        sqlite3_finalize(e.stmt);
+        return;
+    }
+    m_lru.emplace_front(sql, e);
+    m_index.insert(sql, m_lru.begin());
+    sqlite3_stmt *dropped = nullptr;
+    if (int(m_lru.size()) > Capacity) {
+        dropped = m_lru.back().second.stmt;
+        m_index.remove(m_lru.back().first);
+        m_lru.pop_back();
+    }
+    lock.unlock();
+    sqlite3_finalize(dropped);
+}
+
+void StatementCache::clear()
+{
+    std::list<Item> gone;
+    {
+        std::lock_guard lock(m_mutex);
+        gone.swap(m_lru);
+        m_index.clear();
+        ++m_generation;
+    }
+    for (Item &i : gone)
+        sqlite3_finalize(i.second.stmt);
 }
 
 void Statement::bind(const QVariantList &params)
@@ -351,6 +449,20 @@ QVariant readValue(sqlite3_stmt *stmt, int column, ColumnKind kind)
 
 // ---- transactions ------------------------------------------------------------------------------
 
+namespace
+{
+// Undoes the open transaction where undoing is all that is left to do: the error that led here is the
+// one the caller reports, and SQLite may have rolled back already.
+void rollbackQuietly(Connection &c)
+{
+    if (sqlite3_get_autocommit(c.db)) return;
+    try {
+        c.exec(QStringLiteral("ROLLBACK"));
+    } catch (const EngineError &) {
+    }
+}
+} // namespace
+
 void txBegin(Connection &c)
 {
     if (c.depth == 0) {
@@ -375,8 +487,10 @@ void txCommit(Connection &c)
             c.exec(QStringLiteral("COMMIT"));
         } catch (...) {
             // All or nothing: a commit that cannot be made leaves nothing behind.
-            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            rollbackQuietly(c);
             c.depth = 0;
+            c.pendingTriggers.clear();
+            c.schemaChanged();
             throw;
         }
         c.depth = 0;
@@ -397,7 +511,7 @@ void txRollback(Connection &c)
     if (c.depth == 1) {
         c.depth = 0;
         c.pendingTriggers.clear(); // the schema changes they were for are undone too
-        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        rollbackQuietly(c);
     } else {
         --c.depth;
         c.exec(QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(c.depth));
@@ -438,10 +552,8 @@ void Database::setBusyTimeout(int milliseconds)
     g_busyTimeout = milliseconds;
 }
 
-namespace
-{
 // A new SQLite connection on the file, with the dialect and settings every handle has.
-std::shared_ptr<Connection> connectFile(const QString &file, int flags, const QString &path)
+std::shared_ptr<Connection> detail::connectFile(const QString &file, int flags, const QString &path)
 {
     sqlite3 *h = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &h, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
@@ -455,6 +567,19 @@ std::shared_ptr<Connection> connectFile(const QString &file, int flags, const QS
         throw;
     }
     return std::make_shared<Connection>(h, path);
+}
+
+int Database::busyTimeout()
+{
+    return g_busyTimeout.load();
+}
+
+namespace
+{
+Connection &need(const std::shared_ptr<Connection> &c)
+{
+    if (!c) detail::raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"));
+    return *c;
 }
 } // namespace
 
@@ -471,7 +596,7 @@ Database Database::open(const QString &path)
         return d;
     }
     // Read-write, never create: a missing file is an error, not a new database.
-    auto conn = connectFile(key, SQLITE_OPEN_READWRITE, path);
+    auto conn = detail::connectFile(key, SQLITE_OPEN_READWRITE, path);
     registry().insert(key, conn);
     Database d;
     d.m_conn = conn;
@@ -484,7 +609,7 @@ Database Database::create(const QString &path)
     if (path.isEmpty() || fi.exists() || !existingFile(path).isEmpty())
         detail::raise(err::DatabaseExists, path, path);
     if (!fi.absoluteDir().exists()) detail::raise(err::CannotOpen, path, path);
-    auto conn = connectFile(fi.absoluteFilePath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path);
+    auto conn = detail::connectFile(fi.absoluteFilePath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path);
     // The catalogue at once, so that the new file is a database file and not an empty one.
     detail::ensureCatalogue(*conn);
     std::lock_guard lock(registryMutex());
@@ -518,24 +643,84 @@ void Database::close()
     m_conn.reset();
 }
 
-sqlite3 *Database::handle() const
+Connection *detail::connectionOf(const Database &d)
 {
-    return m_conn ? m_conn->db : nullptr;
+    return d.m_conn.get();
+}
+
+sqlite3 *detail::rawHandle(const Database &d)
+{
+    return d.m_conn ? d.m_conn->db : nullptr;
+}
+
+QStringList Database::integrityProblems(bool quick)
+{
+    return detail::integrityProblems(need(m_conn).db, m_conn->path, quick);
+}
+
+namespace
+{
+// A connection of its own on the file, outside the shared ones: a lock it takes is a lock against every
+// other connection, this program's included.
+struct Probe {
+    std::shared_ptr<Connection> conn;
+    explicit Probe(const QString &path)
+    {
+        const QString file = existingFile(path);
+        if (!file.isEmpty()) try {
+                conn = detail::connectFile(file, SQLITE_OPEN_READWRITE, path);
+            } catch (const EngineError &) {
+            }
+    }
+    // BEGIN EXCLUSIVE within the busy timeout; false when another program reads or writes the file.
+    bool lock()
+    {
+        try {
+            conn->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            return true;
+        } catch (const EngineError &) {
+            return false;
+        }
+    }
+    void unlock()
+    {
+        try {
+            conn->exec(QStringLiteral("ROLLBACK"));
+        } catch (const EngineError &) {
+            // nothing was written; closing the connection lets the lock go as well
+        }
+    }
+};
+} // namespace
+
+bool Database::isLockedElsewhere(const QString &path)
+{
+    Probe p(path);
+    if (!p.conn) return false;
+    if (!p.lock()) return true;
+    p.unlock();
+    return false;
+}
+
+bool Database::whileLockedExclusive(const QString &path, const std::function<bool()> &body)
+{
+    Probe p(path);
+    if (!p.conn || !p.lock()) return false;
+    bool ok = false;
+    try {
+        ok = body();
+    } catch (...) {
+        p.unlock();
+        throw;
+    }
+    p.unlock();
+    return ok;
 }
 
 int Database::transactionDepth() const
 {
     return m_conn ? m_conn->depth : 0;
 }
-
-namespace
-{
-Connection &need(const std::shared_ptr<Connection> &c)
-{
-    if (!c) detail::raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"));
-    return *c;
-}
-} // namespace
 
 int Database::execute(const QString &sql, const QVariantList &params)
 {
@@ -545,7 +730,7 @@ int Database::execute(const QString &sql, const QVariantList &params)
     QString rest = c.translated(sql);
     int changes = 0, used = 0;
     while (!rest.trimmed().isEmpty()) {
-        detail::Statement st(c.db, rest, c.path);
+        detail::Statement st(c, rest);
         if (!st.empty()) {
             const int count = sqlite3_bind_parameter_count(st.get());
             st.bind(params.mid(used, count));
@@ -565,7 +750,7 @@ Rows Database::select(const QString &sql, const QVariantList &params)
     Rows rows;
     if (detail::executeDefinition(c, sql)) return rows;
     if (!c.pendingTriggers.isEmpty()) detail::flushTriggers(c);
-    detail::Statement st(c.db, c.translated(sql), c.path);
+    detail::Statement st(c, c.translated(sql));
     if (st.empty()) return rows;
     st.bind(params);
     const int cols = sqlite3_column_count(st.get());

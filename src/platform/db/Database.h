@@ -62,6 +62,12 @@ struct Rows {
 };
 
 class Connection; // the shared, counted SQLite connection of one file
+class Database;
+namespace detail
+{
+Connection *connectionOf(const Database &d);
+sqlite3 *rawHandle(const Database &d);
+} // namespace detail
 
 // A handle on a database file. Every handle on the same file inside the program
 // shares one connection; the file counts as open while any handle lives.
@@ -84,6 +90,13 @@ class Database
     static Database create(const QString &path);
     // How long a statement waits for another program's lock before failing (3045/3050); default 3000 ms.
     static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+    // Whether another program reads or writes the file now: an exclusive lock cannot be had within the
+    // busy timeout. A missing file is not locked.
+    static bool isLockedElsewhere(const QString &path);
+    // Runs body while an exclusive lock on the file, taken on a connection of its own, proves that no other
+    // connection reads or writes it; false, body not run, when the lock cannot be had.
+    static bool whileLockedExclusive(const QString &path, const std::function<bool()> &body);
 
     bool isValid() const;
     QString path() const;
@@ -116,16 +129,21 @@ class Database
     void setAllowZeroLength(const QString &table, const QString &field, bool allow);
     void addLongBinaryField(const QString &table, const QString &field);
 
+    // SQLite's check of the file's structure: empty when sound, otherwise its problems. quick: no index
+    // contents. A file another program is writing raises 3045/3050.
+    QStringList integrityProblems(bool quick = false);
+
     // Transactions nest by depth on the shared connection; only the outermost commits.
     void beginTransaction();
     void commit();
     void rollback();
 
-    sqlite3 *handle() const;
     // The number of open transaction levels on the shared connection.
     int transactionDepth() const;
 
   private:
+    friend Connection *detail::connectionOf(const Database &d);
+    friend sqlite3 *detail::rawHandle(const Database &d);
     std::shared_ptr<Connection> m_conn;
 };
 

@@ -12,8 +12,15 @@
 
 #include <sqlite3.h>
 
+#include <list>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+namespace db
+{
+class Connection;
+}
 
 namespace db::detail
 {
@@ -84,10 +91,16 @@ void registerDialect(sqlite3 *db);
 int ptbrCompare(int lenA, const void *a, int lenB, const void *b);
 bool jetLike(const QString &pattern, const QString &value); // for tests and the bench
 
-// ---- the shared connection -----------------------------------------------------------------
+// ---- statements ----------------------------------------------------------------------------
+// The one wrapper of a prepared statement. On a connection of the layer it comes from the
+// connection's cache (prepared once per SQL text) and goes back to it, reset and with its
+// bindings cleared, when the wrapper ends, also when a step threw; a schema change or the
+// connection's close finalises what the cache holds. On a bare SQLite connection (a file
+// being repaired or checked outside the layer) it is prepared and finalised by itself.
 class Statement
 {
   public:
+    Statement(Connection &c, const QString &sql);
     Statement(sqlite3 *db, const QString &sql, const QString &path);
     ~Statement();
     Statement(const Statement &) = delete;
@@ -96,14 +109,48 @@ class Statement
     bool empty() const { return m_stmt == nullptr; }
     void bind(const QVariantList &params);
     bool step(); // true: a row is ready
+    void reset(); // for another run: bindings cleared
     QString tail() const { return m_tail; }
     QVariant value(int column, ColumnKind kind) const;
 
   private:
+    void prepare(const QString &sql);
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_path;
     QString m_tail;
+    Connection *m_conn = nullptr; // set when the statement belongs to the connection's cache
+    QString m_key;
+    quint64 m_generation = 0;
+};
+
+// Prepared statements of one connection by SQL text, least recently used dropped first.
+class StatementCache
+{
+  public:
+    static constexpr int Capacity = 96;
+    struct Entry {
+        sqlite3_stmt *stmt = nullptr;
+        QString tail;
+    };
+    StatementCache() = default;
+    ~StatementCache() { clear(); }
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+    // Takes the statement of sql out of the cache (a nested use of the same text prepares its own).
+    bool take(const QString &sql, Entry *out);
+    // Gives back a statement taken or prepared in generation; finalised when the cache was cleared since.
+    void give(const QString &sql, Entry e, quint64 generation);
+    void clear(); // finalises every statement held
+    quint64 generation() const { return m_generation; }
+    int size() const { return int(m_index.size()); }
+
+  private:
+    using Item = std::pair<QString, Entry>;
+    std::list<Item> m_lru; // most recently used first
+    QHash<QString, std::list<Item>::iterator> m_index;
+    quint64 m_generation = 1;
+    std::mutex m_mutex;
 };
 
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
@@ -126,7 +173,11 @@ class Connection
     // The names of the file, reread when the schema changed (also by another program).
     const detail::Names &names();
     QString translated(const QString &sql);
-    void schemaChanged() { m_schemaVersion = -1; }
+    // Forgets the names and finalises the cached statements: the schema changed.
+    void schemaChanged();
+    // Clears the caches when the schema changed since they were filled (also by another program).
+    void syncSchema();
+    detail::StatementCache statements;
     // Tables whose triggers wait for the end of the transaction (or the next statement that writes rows):
     // rebuilding them after every column of a long upgrade cost most of its time.
     QStringList pendingTriggers;
@@ -137,13 +188,23 @@ class Connection
 
   private:
     int schemaVersion();
+    sqlite3_stmt *m_versionStmt = nullptr;
     detail::Names m_names;
+    bool m_namesRead = false;
     int m_schemaVersion = -1;
     QHash<QString, QString> m_translated;
 };
 
 namespace detail
 {
+// A new SQLite connection on file, with the dialect and the layer's settings; path names it in errors.
+std::shared_ptr<Connection> connectFile(const QString &file, int flags, const QString &path);
+// SQLite's check of a file's structure: empty when sound, otherwise the problems it lists.
+// quick: PRAGMA quick_check (no index contents). A failure to run it raises the engine's error.
+QStringList integrityProblems(sqlite3 *db, const QString &path, bool quick);
+// The connection behind a handle; nullptr for a closed one. For the layer, its tests and the bench.
+Connection *connectionOf(const Database &d);
+sqlite3 *rawHandle(const Database &d);
 // Transactions by depth on the shared connection: the outermost is BEGIN IMMEDIATE, inner ones savepoints.
 void txBegin(Connection &c);
 // Rebuilds the triggers of a table now, or, inside a transaction, before its next statement on rows.

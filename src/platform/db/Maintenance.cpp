@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <limits>
+#include <memory>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
@@ -28,29 +29,13 @@ struct Raw {
     }
 };
 
-QString firstText(sqlite3 *db, const char *sql, int *rc)
+bool integrityOk(sqlite3 *db, const QString &path)
 {
-    sqlite3_stmt *st = nullptr;
-    QString out;
-    *rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (*rc == SQLITE_OK) {
-        *rc = sqlite3_step(st);
-        if (*rc == SQLITE_ROW) {
-            out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            *rc = SQLITE_OK;
-        } else if (*rc == SQLITE_DONE) {
-            *rc = SQLITE_OK;
-        }
+    try {
+        return integrityProblems(db, path, false).isEmpty();
+    } catch (const EngineError &) {
+        return false;
     }
-    sqlite3_finalize(st);
-    return out;
-}
-
-bool integrityOk(sqlite3 *db)
-{
-    int rc = 0;
-    const QString r = firstText(db, "PRAGMA integrity_check", &rc);
-    return rc == SQLITE_OK && r == QLatin1String("ok");
 }
 
 bool looksLikeSqlite(const QString &path, bool *empty)
@@ -76,59 +61,83 @@ struct Copier {
     {
         const QString q = quoteIdent(table);
         QStringList cols;
-        {
-            sqlite3_stmt *st = nullptr;
-            const QByteArray sql =
-                QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(sqlString(table)).toUtf8();
-            if (sqlite3_prepare_v2(from, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return false;
-            while (sqlite3_step(st) == SQLITE_ROW)
+        try {
+            Statement st(from, QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(sqlString(table)), {});
+            while (st.step())
                 cols << quoteIdent(
-                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
-            sqlite3_finalize(st);
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0))));
+        } catch (const EngineError &) {
+            return false;
         }
         if (cols.isEmpty()) return false;
         QStringList marks;
         for (int i = 0; i <= cols.size(); ++i)
             marks << QStringLiteral("?");
-        const QByteArray ins = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
-                                   .arg(q, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
-                                   .toUtf8();
-        const QByteArray sel = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid")
-                                   .arg(cols.join(QStringLiteral(", ")), q)
-                                   .toUtf8();
-        sqlite3_stmt *put = nullptr;
-        if (sqlite3_prepare_v2(to, ins.constData(), -1, &put, nullptr) != SQLITE_OK) return false;
+        const QString ins = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
+                                .arg(q, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        const QString sel = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid")
+                                .arg(cols.join(QStringLiteral(", ")), q);
+        std::unique_ptr<Statement> put;
+        try {
+            put = std::make_unique<Statement>(to, ins, QString());
+        } catch (const EngineError &) {
+            return false;
+        }
         qint64 last = std::numeric_limits<qint64>::min();
         qint64 jump = 1;
         for (int attempts = 0; attempts < 200; ++attempts) {
-            sqlite3_stmt *get = nullptr;
-            if (sqlite3_prepare_v2(from, sel.constData(), -1, &get, nullptr) != SQLITE_OK) break;
-            sqlite3_bind_int64(get, 1, last);
-            int rc;
-            while ((rc = sqlite3_step(get)) == SQLITE_ROW) {
-                for (int i = 0; i <= cols.size(); ++i)
-                    sqlite3_bind_value(put, i + 1, sqlite3_column_value(get, i));
-                if (sqlite3_step(put) == SQLITE_DONE) ++rows;
-                sqlite3_reset(put);
-                last = sqlite3_column_int64(get, 0);
-                jump = 1;
+            std::unique_ptr<Statement> get;
+            try {
+                get = std::make_unique<Statement>(from, sel, QString());
+            } catch (const EngineError &) {
+                break;
             }
-            sqlite3_finalize(get);
-            if (rc == SQLITE_DONE) break;
+            sqlite3_bind_int64(get->get(), 1, last);
+            bool done = false;
+            try {
+                while (get->step()) {
+                    for (int i = 0; i <= cols.size(); ++i)
+                        sqlite3_bind_value(put->get(), i + 1, sqlite3_column_value(get->get(), i));
+                    try {
+                        put->step();
+                        ++rows;
+                    } catch (const EngineError &) {
+                        // a row the new file refuses stays behind
+                    }
+                    put->reset();
+                    last = sqlite3_column_int64(get->get(), 0);
+                    jump = 1;
+                }
+                done = true;
+            } catch (const EngineError &) {
+            }
+            if (done) break;
             // A page that cannot be read: go on after it, further each time it fails again.
             if (last == std::numeric_limits<qint64>::min()) last = 0;
             if (last > std::numeric_limits<qint64>::max() - jump) break;
             last += jump;
             jump *= 2;
         }
-        sqlite3_finalize(put);
         return true;
     }
 };
 
+// Every statement of sql on a connection of the repair; false when one fails.
 bool run(sqlite3 *db, const QString &sql)
 {
-    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    try {
+        QString rest = sql;
+        while (!rest.trimmed().isEmpty()) {
+            Statement st(db, rest, {});
+            if (!st.empty())
+                while (st.step()) {
+                }
+            rest = st.tail();
+        }
+        return true;
+    } catch (const EngineError &) {
+        return false;
+    }
 }
 
 RepairResult failure(const QString &message)
@@ -145,18 +154,21 @@ void compactDatabase(const QString &path)
     if (!QFileInfo::exists(path)) raise(err::FileNotFound, path, path);
     if (Database::isOpen(path)) raise(err::InUseExclusive, path, path);
     Database d = Database::open(path);
-    sqlite3 *h = d.handle();
+    Connection &c = *connectionOf(d);
     // Another program holding the file keeps it from being reorganised.
-    if (sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    try {
+        c.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    } catch (const EngineError &) {
         raise(err::InUseExclusive, path, path);
-    const bool ok = integrityOk(h);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    const bool ok = integrityOk(c.db, path);
+    c.exec(QStringLiteral("COMMIT"));
     if (!ok) raise(err::NotDatabase, path, path);
-    const int rc = sqlite3_exec(h, "VACUUM", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-            raise(err::InUseExclusive, path, path);
-        raiseSqlite(h, rc, path, true);
+    try {
+        c.exec(QStringLiteral("VACUUM"));
+    } catch (const EngineError &e) {
+        if (e.number() == err::FileInUse || e.number() == err::CannotLock) raise(err::InUseExclusive, path, path);
+        throw;
     }
 }
 
@@ -178,9 +190,9 @@ RepairResult repairDatabase(const QString &path)
     Raw old;
     if (sqlite3_open_v2(path.toUtf8().constData(), &old.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return failure(engineMessage(err::CannotOpen, path));
-    sqlite3_busy_timeout(old.db, 3000);
+    sqlite3_busy_timeout(old.db, Database::busyTimeout());
     registerDialect(old.db);
-    if (integrityOk(old.db)) {
+    if (integrityOk(old.db, path)) {
         RepairResult r;
         r.repaired = true;
         r.message = QStringLiteral("O banco de dados '%1' está íntegro; nada foi alterado.").arg(path);
@@ -191,20 +203,16 @@ RepairResult repairDatabase(const QString &path)
         QString type, name, table, sql;
     };
     QList<Object> objects;
-    {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(old.db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid",
-                               -1, &st, nullptr) != SQLITE_OK)
-            return failure(QStringLiteral("A estrutura do banco de dados '%1' não pode ser lida.").arg(path));
-        int rc;
+    try {
+        Statement st(old.db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid"),
+                     path);
         auto col = [&](int i) {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), i)));
         };
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        while (st.step())
             objects << Object{col(0), col(1), col(2), col(3)};
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            return failure(QStringLiteral("A estrutura do banco de dados '%1' não pode ser lida.").arg(path));
+    } catch (const EngineError &) {
+        return failure(QStringLiteral("A estrutura do banco de dados '%1' não pode ser lida.").arg(path));
     }
 
     const QString fresh = path + QStringLiteral(".reparando");
@@ -236,7 +244,7 @@ RepairResult repairDatabase(const QString &path)
         for (const QString &ix : droppedIndexes)
             run(neu.db, QStringLiteral("DELETE FROM \"MSysCatalogo\" WHERE TIPO='I' AND NOME_INTERNO=%1")
                             .arg(sqlString(ix)));
-        if (!run(neu.db, QStringLiteral("COMMIT")) || !integrityOk(neu.db)) {
+        if (!run(neu.db, QStringLiteral("COMMIT")) || !integrityOk(neu.db, fresh)) {
             sqlite3_close_v2(neu.db);
             neu.db = nullptr;
             QFile::remove(fresh);

@@ -57,9 +57,9 @@ constexpr int MaxPages = 8;
 
 using detail::Statement;
 
-void runRaw(sqlite3 *h, const QString &sql, const QVariantList &params, const QString &path)
+void runRaw(Connection &c, const QString &sql, const QVariantList &params = {})
 {
-    Statement st(h, sql, path);
+    Statement st(c, sql);
     st.bind(params);
     while (st.step()) {
     }
@@ -70,54 +70,6 @@ QString columnText(sqlite3_stmt *s, int i)
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)),
                              sqlite3_column_bytes(s, i));
 }
-
-// The names of the file as the translator needs them (stored spellings and kinds), read again
-// whenever the schema changed; the same reading the layer's own statements get.
-class FileNames
-{
-  public:
-    const detail::Names &get(sqlite3 *h, const QString &path)
-    {
-        int version = -1;
-        {
-            Statement st(h, QStringLiteral("PRAGMA schema_version"), path);
-            if (st.step()) version = sqlite3_column_int(st.get(), 0);
-        }
-        if (version == m_version && version >= 0) return m_names;
-        m_names = detail::Names();
-        Statement objects(h,
-                          QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND "
-                                         "substr(name, 1, 7) <> 'sqlite_'"),
-                          path);
-        while (objects.step()) {
-            detail::TableName t;
-            t.stored = columnText(objects.get(), 0);
-            Statement info(h, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"), path);
-            info.bind({t.stored});
-            try {
-                while (info.step()) {
-                    detail::ColumnName c;
-                    c.stored = columnText(info.get(), 0);
-                    c.kind = detail::kindOfDeclared(
-                        reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
-                    const QString f = detail::fold(c.stored);
-                    t.order << c.stored;
-                    if (!m_names.anyColumn.contains(f)) m_names.anyColumn.insert(f, c.stored);
-                    t.columns.insert(f, c);
-                }
-            } catch (const EngineError &) {
-                // a view over a missing table has no columns to tell
-            }
-            m_names.tables.insert(detail::fold(t.stored), t);
-        }
-        m_version = version;
-        return m_names;
-    }
-
-  private:
-    detail::Names m_names;
-    int m_version = -2;
-};
 
 [[noreturn]] void mismatch(const QString &field)
 {
@@ -386,7 +338,6 @@ struct Recordset::Impl {
     QString keyExpr;
     QString keySql, pageHead, findHead, innerFindHead;
     QVariantList keyParams, pageParams, findParams, innerFindParams;
-    mutable FileNames fileNames;
     QString snapshotName; // temporary table of a snapshot
     QString translatedSql;
     QList<Column> columns;
@@ -413,7 +364,8 @@ struct Recordset::Impl {
     std::vector<bool> changed;
     qint64 editKey = 0;
 
-    sqlite3 *h() const { return db.handle(); }
+    Connection &conn() const { return *detail::connectionOf(db); }
+    sqlite3 *h() const { return detail::rawHandle(db); }
     QString path() const { return db.path(); }
     // The rows read from the source, then those this set added since.
     int baseCount() const { return lazy ? lazyTotal : int(keys.size()); }
@@ -434,7 +386,7 @@ struct Recordset::Impl {
     {
         constexpr int Chunk = 65536;
         while (lazy && int(keys.size()) <= p) {
-            Statement st(h(), chunkSql, path());
+            Statement st(conn(), chunkSql);
             QVariantList ps = chunkParams;
             ps << (keys.empty() ? std::numeric_limits<qint64>::min() : keys.back()) << lazyMax << Chunk;
             st.bind(ps);
@@ -457,16 +409,16 @@ struct Recordset::Impl {
 
     void dropSnapshot()
     {
-        if (snapshotName.isEmpty() || !h()) return;
+        if (snapshotName.isEmpty() || !db.isValid()) return;
         try {
-            runRaw(h(), QStringLiteral("DROP TABLE IF EXISTS temp.") + bracket(snapshotName), {}, path());
+            runRaw(conn(), QStringLiteral("DROP TABLE IF EXISTS temp.") + bracket(snapshotName));
         } catch (const EngineError &) {
             // a leftover temporary table goes with the connection
         }
         snapshotName.clear();
     }
 
-    const detail::Names &names() const { return fileNames.get(h(), path()); }
+    const detail::Names &names() const { return conn().names(); }
     QString translate(const QString &dialect) const { return detail::translate(dialect, &names()); }
 
     // The dialect's SQL that the source stands for.
@@ -519,7 +471,7 @@ struct Recordset::Impl {
     {
         QStringList defs, used;
         {
-            Statement st(h(), translated, path());
+            Statement st(conn(), translated);
             const int total = sqlite3_column_count(st.get());
             for (int i = 0; i < total; ++i) {
                 Column c = describe(st.get(), i);
@@ -536,11 +488,9 @@ struct Recordset::Impl {
         }
         snapshotName = QStringLiteral("~rs%1").arg(++snapshotCounter);
         const QString t = QStringLiteral("temp.") + bracket(snapshotName);
-        runRaw(h(),
-               QStringLiteral("CREATE TEMP TABLE ") + bracket(snapshotName) + QStringLiteral(" (") +
-                   defs.join(QStringLiteral(", ")) + QLatin1Char(')'),
-               {}, path());
-        runRaw(h(), QStringLiteral("INSERT INTO ") + t + QLatin1Char(' ') + translated, params, path());
+        runRaw(conn(), QStringLiteral("CREATE TEMP TABLE ") + bracket(snapshotName) + QStringLiteral(" (") +
+                   defs.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        runRaw(conn(), QStringLiteral("INSERT INTO ") + t + QLatin1Char(' ') + translated, params);
         keyExpr = QStringLiteral("rowid");
         keySql = QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(" ORDER BY rowid");
         keyParams.clear();
@@ -674,10 +624,8 @@ struct Recordset::Impl {
         }
         QString stored;
         {
-            Statement st(h(),
-                         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 "
-                                        "COLLATE NOCASE"),
-                         path());
+            Statement st(conn(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                                        "COLLATE NOCASE"));
             st.bind({table});
             if (!st.step()) return; // a view or something else: snapshot
             stored = columnText(st.get(), 0);
@@ -751,7 +699,7 @@ struct Recordset::Impl {
     // Names and kinds of the result's columns, from a statement prepared but not run.
     void readColumns(const QString &sql, const QVariantList &ps)
     {
-        Statement st(h(), sql, path());
+        Statement st(conn(), sql);
         const int total = sqlite3_column_count(st.get());
         for (int i = 1; i < total; ++i)
             columns << describe(st.get(), i);
@@ -768,9 +716,9 @@ struct Recordset::Impl {
         lazy = false;
         if (!chunkSql.isEmpty()) {
             // One read of the count, the highest key and the first chunk, as one snapshot.
-            runRaw(h(), QStringLiteral("SAVEPOINT recordset_open"), {}, path());
+            runRaw(conn(), QStringLiteral("SAVEPOINT recordset_open"));
             try {
-                Statement st(h(), countSql, path());
+                Statement st(conn(), countSql);
                 st.bind(chunkParams);
                 if (st.step()) {
                     lazyTotal = sqlite3_column_int(st.get(), 0);
@@ -779,16 +727,19 @@ struct Recordset::Impl {
                 lazy = lazyTotal > 0;
                 loadKeysUntil(0);
             } catch (...) {
-                sqlite3_exec(h(), "ROLLBACK TO recordset_open; RELEASE recordset_open", nullptr, nullptr,
-                             nullptr);
+                try {
+                    conn().exec(QStringLiteral("ROLLBACK TO recordset_open; RELEASE recordset_open"));
+                } catch (const EngineError &) {
+                    // the error that brought us here is the one to report
+                }
                 throw;
             }
-            runRaw(h(), QStringLiteral("RELEASE recordset_open"), {}, path());
+            runRaw(conn(), QStringLiteral("RELEASE recordset_open"));
             if (!lazy) keys.resize(std::min(keys.size(), size_t(lazyTotal)));
             pos = count() > 0 ? 0 : -1;
             return;
         }
-        Statement st(h(), keySql, path());
+        Statement st(conn(), keySql);
         st.bind(keyParams);
         while (st.step()) {
             const qint64 k = sqlite3_column_int64(st.get(), 0);
@@ -804,24 +755,26 @@ struct Recordset::Impl {
     {
         QHash<qint64, QVariantList> out;
         if (wanted.empty()) return out;
+        // The keys are bound, so that a page of any keys is one cached statement per page size.
         QString in;
-        in.reserve(int(wanted.size()) * 8 + 2);
+        in.reserve(int(wanted.size()) * 2 + 2);
         in += QLatin1Char('(');
+        QVariantList ps = pageParams;
         for (size_t i = 0; i < wanted.size(); ++i) {
-            if (i) in += QLatin1Char(',');
-            in += QString::number(wanted[i]);
+            in += i ? QLatin1String(",?") : QLatin1String("?");
+            ps << wanted[i];
         }
         in += QLatin1Char(')');
         std::unique_ptr<Statement> st;
         try {
-            st = std::make_unique<Statement>(h(), pageHead + in, path());
+            st = std::make_unique<Statement>(conn(), pageHead + in);
         } catch (const EngineError &e) {
             // A snapshot made inside a transaction that was then rolled back went with it: made again.
             if (keyset || e.number() != err::NoSuchTable) throw;
             const_cast<Impl *>(this)->remakeSnapshot();
-            st = std::make_unique<Statement>(h(), pageHead + in, path());
+            st = std::make_unique<Statement>(conn(), pageHead + in);
         }
-        st->bind(pageParams);
+        st->bind(ps);
         const int n = int(columns.size());
         while (st->step()) {
             const qint64 k = sqlite3_column_int64(st->get(), 0);
@@ -1048,12 +1001,12 @@ bool Recordset::findFirst(const QString &condition, const QVariantList &params)
     std::unique_ptr<Statement> st;
     QVariantList all;
     try {
-        st = std::make_unique<Statement>(d->h(), d->findHead + cond, d->path());
+        st = std::make_unique<Statement>(d->conn(), d->findHead + cond);
         all = d->findParams;
     } catch (const EngineError &) {
         if (d->innerFindHead.isEmpty()) throw;
         try {
-            st = std::make_unique<Statement>(d->h(), d->innerFindHead + cond, d->path());
+            st = std::make_unique<Statement>(d->conn(), d->innerFindHead + cond);
             all = d->innerFindParams;
         } catch (const EngineError &) {
             st.reset();

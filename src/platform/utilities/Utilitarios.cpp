@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include "platform/db/Database.h"
@@ -32,24 +31,6 @@ const QString kDateTitle = QStringLiteral("Alterar Data do Sistema");
 const QString kOpenFiles = QStringLiteral("Os arquivos de dados estão abertos no momento.\r"
                                           "Feche todas as janelas do sistema e tente novamente.");
 
-// Whether another program is in the middle of writing the file: it then holds a lock that
-// an exclusive transaction cannot take.
-bool isLockedElsewhere(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    const QByteArray p = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    bool locked = false;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 1000);
-        rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        locked = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-    }
-    sqlite3_close_v2(db);
-    return locked;
-}
-
 enum class Outcome { Done, InUse, Failed };
 
 struct Step {
@@ -64,28 +45,30 @@ Step reorganize(const QString &path)
     const QString name = QDir::toNativeSeparators(path);
     try {
         db::Database database = db::Database::open(path);
-        sqlite3 *h = database.handle();
+        auto inUse = [](const db::EngineError &e) {
+            return e.number() == db::err::FileInUse || e.number() == db::err::CannotLock;
+        };
         QStringList problems;
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
-            return {Outcome::Failed, QStringLiteral("Não foi possível verificar o banco de dados %1:\n%2")
-                                         .arg(name, QString::fromUtf8(sqlite3_errmsg(h)))};
-        int rc = SQLITE_OK;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            problems << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return {Outcome::InUse, kOpenFiles};
-        if (rc != SQLITE_DONE || problems != QStringList{QStringLiteral("ok")}) {
+        try {
+            problems = database.integrityProblems();
+        } catch (const db::EngineError &e) {
+            if (inUse(e)) return {Outcome::InUse, kOpenFiles};
+            return {Outcome::Failed,
+                    QStringLiteral("Não foi possível verificar o banco de dados %1:\n%2").arg(name, e.description())};
+        }
+        if (!problems.isEmpty()) {
             // A damaged file is left as it is: rebuilding it could drop what can still be read.
             return {Outcome::Failed,
                     QStringLiteral("O banco de dados %1 está danificado e não foi reorganizado.\n%2")
                         .arg(name, problems.mid(0, 3).join(QLatin1Char('\n')))};
         }
-        rc = sqlite3_exec(h, "VACUUM", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return {Outcome::InUse, kOpenFiles};
-        if (rc != SQLITE_OK)
+        try {
+            database.execute(QStringLiteral("VACUUM"));
+        } catch (const db::EngineError &e) {
+            if (inUse(e)) return {Outcome::InUse, kOpenFiles};
             return {Outcome::Failed, QStringLiteral("Não foi possível reorganizar o banco de dados %1:\n%2")
-                                         .arg(name, QString::fromUtf8(sqlite3_errmsg(h)))};
+                                         .arg(name, e.description())};
+        }
         database.close();
         return {};
     } catch (const db::EngineError &e) {
@@ -159,7 +142,7 @@ void Utilitarios::ReorganizaBanco(const QString &pastaDados)
     // Every file is checked before any is touched, so either all are reorganised or none.
     for (const QString &name : names) {
         const QString path = dir.filePath(name);
-        if (m_isOpen(path) || isLockedElsewhere(path)) {
+        if (m_isOpen(path) || db::Database::isLockedElsewhere(path)) {
             ui::msgBox(kOpenFiles, ui::Buttons::Ok, ui::Icon::Information, kCompactTitle, 1, m_parent);
             return;
         }

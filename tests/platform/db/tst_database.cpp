@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
 
 #include <QFile>
 #include <QProcess>
@@ -76,6 +77,10 @@ class TestDatabase : public QObject
     void schemaChangeAndCatalogueAreAtomic();
     void transactionsNestAndRollBack();
     void moneySumIsExact();
+    void cachedStatementSeesTheNewSchema_data();
+    void cachedStatementSeesTheNewSchema();
+    void cachedStatementStartsAfreshAfterAFailure();
+    void statementCacheIsBoundedAndEmptiedBySchemaChanges();
     void shellCanStillReadTheFile();
 };
 
@@ -199,7 +204,7 @@ void TestDatabase::oneSharedConnectionPerFile()
     const QString path = dir.file("dados.mdb");
     Database a = Database::create(path);
     Database b = Database::open(dir.path() + "/./DADOS.mdb");
-    QCOMPARE(a.handle(), b.handle());
+    QCOMPARE(db::detail::rawHandle(a), db::detail::rawHandle(b));
     a.beginTransaction();
     a.execute("CREATE TABLE T (A LONG)");
     // The other handle works inside the same transaction rather than waiting on it.
@@ -583,7 +588,7 @@ void TestDatabase::moneySumIsExact()
     TempFolder dir;
     Database db = Database::create(dir.file("dados.mdb"));
     db.execute("CREATE TABLE CHEQUES_RECEBIDOS (VALOR CURRENCY)");
-    sqlite3_exec(db.handle(),
+    sqlite3_exec(db::detail::rawHandle(db),
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
                  "INSERT INTO CHEQUES_RECEBIDOS (VALOR) SELECT 0.01 FROM n",
                  nullptr, nullptr, nullptr);
@@ -631,4 +636,93 @@ void TestDatabase::shellCanStillReadTheFile()
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
+// A statement prepared before a schema change, by this connection or another program's, must never run
+// its old plan: the same text afterwards reads the new columns.
+void TestDatabase::cachedStatementSeesTheNewSchema_data()
+{
+    QTest::addColumn<bool>("otherProgram");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("columns");
+    const QString add = "ALTER TABLE T ADD COLUMN B TEXT (5)";
+    const QString recreate = "DROP TABLE T;CREATE TABLE T (C LONG, A TEXT (5))";
+    QTest::newRow("added column") << false << add << QStringList{"A", "B"};
+    QTest::newRow("table made again") << false << recreate << QStringList{"C", "A"};
+    QTest::newRow("added by another program") << true << "ALTER TABLE T ADD COLUMN B TEXT" << QStringList{"A", "B"};
+}
+
+void TestDatabase::cachedStatementSeesTheNewSchema()
+{
+    QFETCH(bool, otherProgram);
+    QFETCH(QString, change);
+    QFETCH(QStringList, columns);
+    TempFolder dir;
+    const QString path = dir.file("dados.mdb");
+    Database db = Database::create(path);
+    db.execute("CREATE TABLE T (A TEXT (5))");
+    db.execute("INSERT INTO T (A) VALUES ('x')");
+    const QString sql = "SELECT * FROM T";
+    QCOMPARE(db.select(sql).columns, QStringList{"A"});
+    QCOMPARE(db.select(sql).columns, QStringList{"A"}); // now from the cache
+    if (otherProgram) {
+        RawConnection other(path);
+        QCOMPARE(other.exec(change.toUtf8().constData()), SQLITE_OK);
+    } else {
+        for (const QString &s : change.split(';'))
+            db.execute(s);
+    }
+    QCOMPARE(db.select(sql).columns, columns);
+    db.execute("INSERT INTO T (A) VALUES ('y')");
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM T WHERE A = 'y'").toInt(), 1);
+}
+
+// A statement that threw in the middle of its rows, or was left with values bound, is reset before its
+// next use: it starts from the first row and binds nothing left over.
+void TestDatabase::cachedStatementStartsAfreshAfterAFailure()
+{
+    TempFolder dir;
+    Database db = Database::create(dir.file("dados.mdb"));
+    db.execute("CREATE TABLE T (N LONG, D TEXT (20))");
+    db.execute("INSERT INTO T VALUES (1, '01/02/2020'), (2, 'nada'), (3, '03/04/2020')");
+    const QString sql = "SELECT N, CDate(D) FROM T WHERE N >= ? ORDER BY N";
+    QVERIFY(errorOf([&] { db.select(sql, {1}); }) != 0);
+    const db::Rows r = db.select(sql, {3});
+    QCOMPARE(r.count(), 1);
+    QCOMPARE(r.values[0][0].toInt(), 3);
+    QVERIFY(errorOf([&] { db.select(sql, {1}); }) != 0);
+
+    db::Connection &c = *db::detail::connectionOf(db);
+    const QString bound = "SELECT ?";
+    {
+        db::detail::Statement st(c, bound);
+        st.bind({42});
+        QVERIFY(st.step());
+    }
+    db::detail::Statement again(c, bound);
+    QVERIFY(again.step());
+    QCOMPARE(sqlite3_column_type(again.get(), 0), SQLITE_NULL);
+}
+
+void TestDatabase::statementCacheIsBoundedAndEmptiedBySchemaChanges()
+{
+    TempFolder dir;
+    Database db = Database::create(dir.file("dados.mdb"));
+    db.execute("CREATE TABLE T (N LONG)");
+    db::Connection &c = *db::detail::connectionOf(db);
+    for (int i = 0; i < 3 * db::detail::StatementCache::Capacity; ++i)
+        db.scalar(QString("SELECT %1 FROM T").arg(i));
+    QCOMPARE(c.statements.size(), db::detail::StatementCache::Capacity);
+    auto prepared = [&] {
+        int n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db::detail::rawHandle(db), nullptr); s;
+             s = sqlite3_next_stmt(db::detail::rawHandle(db), s))
+            ++n;
+        return n;
+    };
+    QVERIFY(prepared() <= db::detail::StatementCache::Capacity + 1); // the cache's and the schema probe's
+    db.execute("CREATE INDEX IX ON T (N)");
+    // What the index's own catalogue change prepared after the schema changed, at most.
+    QVERIFY(c.statements.size() < 20);
+    QCOMPARE(prepared(), c.statements.size() + 1);
+}
+
 #include "tst_database.moc"

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
 
@@ -56,7 +57,7 @@ void fillCheques(Database &db, int rows)
                     "FROM n")
                 .arg(rows)
                 .toUtf8();
-        const int rc = sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, &msg);
+        const int rc = sqlite3_exec(db::detail::rawHandle(db), sql.constData(), nullptr, nullptr, &msg);
         const QString err = msg ? QString::fromUtf8(msg) : QString();
         sqlite3_free(msg);
         if (rc != SQLITE_OK) QFAIL(qPrintable(err));
