@@ -168,6 +168,10 @@ void inTransaction(Database &db, const std::function<void()> &body);
 // The one quoting routine for a value written into SQL text: 'D''ÁVILA'.
 QString quote(const QString &text);
 
+// A typed text as a LIKE pattern that matches only itself: the wildcards "*", "?", "#" and "["
+// become one-character classes ("[*]"), so a search for "50%*" finds exactly that text.
+QString likeLiteral(const QString &text);
+
 // The dialect's SQL text turned into SQLite's (exposed for its own tests).
 QString translateSql(const QString &dialectSql);
 

@@ -20,6 +20,10 @@
 #include "cheques/frmChequesRecebidos.h"
 #define CHEQUES_HAS_REGISTER 1
 #endif
+#if __has_include("mailing/frmTabelas.h")
+#include "mailing/frmTabelas.h"
+#define CHEQUES_HAS_MAILING 1
+#endif
 
 namespace cheques::app
 {
@@ -47,6 +51,9 @@ void registraJanelas()
         busca.exec();
     };
     frmPrincipal::registerWindow(QStringLiteral("frmChequesRecebidos"), modal<frmChequesRecebidos>());
+#endif
+#ifdef CHEQUES_HAS_MAILING
+    frmPrincipal::registerWindow(QStringLiteral("frmTabelas"), modal<frmTabelas>());
 #endif
 }
 

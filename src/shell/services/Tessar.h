@@ -114,4 +114,28 @@ inline QString RetornoBusca = QStringLiteral("XXX");
 // All twelve entries back to empty texts and false flags.
 void LimpaCamposBusca();
 
+// --- Hand-over records of the holiday and receipt entry dialogs ------------------------
+
+// The holiday being entered: the date as "dd/mm/yyyy" and the reason. The entry dialog leaves
+// the marker in Data unless the user saved.
+struct RegistroFeriado {
+    QString Data;
+    QString Motivo;
+};
+inline const QString FeriadoCancelado = QStringLiteral("\\\\"); // two backslashes
+inline RegistroFeriado Feriado;
+
+// The receipt being entered. Modo is "NOVO" or "ALTER" from the register, "CANCEL" from the
+// dialog when nothing is to be written.
+struct RegistroRecibo {
+    QString Codigo;
+    QString Modo;
+    QString Referente;
+    QString Nome;
+    db::Currency Valor;
+    QDate Data;
+    QString Assinante;
+};
+inline RegistroRecibo Recibo;
+
 } // namespace Tessar

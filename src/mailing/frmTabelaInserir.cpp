@@ -1,0 +1,142 @@
+#include "mailing/frmTabelaInserir.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/KeyPreview.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "shell/services/Documentos.h"
+#include "shell/services/Tessar.h"
+#include "mailing/TabelaFeriados.h"
+
+frmTabelaInserir::frmTabelaInserir(QWidget *parent) : ui::Janela(QStringLiteral("frmTabelaInserir"), parent)
+{
+    setWindowTitle(QStringLiteral("Cadastro de Feriado"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    const QFont verdana(QStringLiteral("Verdana"), 10);
+
+    auto *quadro = new QGroupBox(this);
+    quadro->setObjectName(QStringLiteral("Frame1"));
+    m_txtCodigo = new ui::MaskedEdit(QStringLiteral("##/##/####"), quadro);
+    m_txtCodigo->setObjectName(QStringLiteral("txtCódigo"));
+    m_txtCodigo->setMaxLength(10);
+    m_txtCodigo->setFont(verdana);
+    m_txtNome = new QLineEdit(quadro);
+    m_txtNome->setObjectName(QStringLiteral("txtNome"));
+    m_txtNome->setMaxLength(50);
+    m_txtNome->setFont(verdana);
+    m_txtNome->setMinimumWidth(340);
+    auto *lblData = new QLabel(QStringLiteral("&Data"), quadro);
+    lblData->setBuddy(m_txtCodigo);
+    auto *lblMotivo = new QLabel(QStringLiteral("&Motivo"), quadro);
+    lblMotivo->setBuddy(m_txtNome);
+    auto *grade = new QGridLayout(quadro);
+    grade->addWidget(lblData, 0, 0);
+    grade->addWidget(lblMotivo, 0, 1);
+    grade->addWidget(m_txtCodigo, 1, 0);
+    grade->addWidget(m_txtNome, 1, 1);
+    grade->setColumnStretch(1, 1);
+
+    m_Command1 = new QPushButton(QStringLiteral("F2 - &Gravar"), this);
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Command2 = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_Command2->setObjectName(QStringLiteral("Command2"));
+    for (QPushButton *b : {m_Command1, m_Command2})
+        b->setAutoDefault(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(m_Command2);
+    botoes->addWidget(m_Command1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(quadro);
+    layout->addLayout(botoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(m_txtCodigo, m_txtNome);
+    setTabOrder(m_txtNome, m_Command1);
+    setTabOrder(m_Command1, m_Command2);
+
+    setBotaoCancelar(m_Command2);
+    filtraTeclas(m_txtCodigo, Tessar::FiltroTecla(QStringLiteral("D")));
+    aoPerderFoco(m_txtCodigo, [this] { txtCodigo_LostFocus(); });
+    aoPerderFoco(m_txtNome, [this] { txtNome_LostFocus(); });
+    ui::installEnterAsTab(this);
+    ui::installKeyPreview(this, [this](QKeyEvent *tecla) { return Form_KeyDown(tecla); });
+    connect(m_Command1, &QPushButton::clicked, this, &frmTabelaInserir::Command1_Click);
+    connect(m_Command2, &QPushButton::clicked, this, &frmTabelaInserir::Command2_Click);
+}
+
+void frmTabelaInserir::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !m_carregado) {
+        m_carregado = true;
+        Form_Load();
+    }
+    ui::Janela::showEvent(event);
+}
+
+void frmTabelaInserir::Form_Load()
+{
+    trata(QStringLiteral("Form_Load"), [&] {
+        m_txtNome->setText(Tessar::Feriado.Motivo);
+        m_txtCodigo->setText(Tessar::Feriado.Data);
+        // From here every way out but a save hands back the marker.
+        Tessar::Feriado.Data = Tessar::FeriadoCancelado;
+        m_txtCodigo->setFocus();
+    });
+}
+
+bool frmTabelaInserir::Form_KeyDown(QKeyEvent *tecla)
+{
+    if (tecla->key() != Qt::Key_F2 || tecla->modifiers() != Qt::NoModifier) return false;
+    trata(QStringLiteral("Form_KeyDown"), [&] { Command1_Click(); });
+    return true;
+}
+
+void frmTabelaInserir::txtCodigo_LostFocus()
+{
+    trata(QStringLiteral("txtCódigo_LostFocus"), [&] {
+        // A partly typed year ("25/12/24__") is read as the two digits typed.
+        const QString texto = m_txtCodigo->text().remove(QLatin1Char('_'));
+        const QString formatado = feriados::FormataData(texto);
+        if (formatado != texto) m_txtCodigo->setText(formatado);
+    });
+}
+
+void frmTabelaInserir::txtNome_LostFocus()
+{
+    trata(QStringLiteral("txtNome_LostFocus"), [&] { m_txtNome->setText(m_txtNome->text().toUpper()); });
+}
+
+void frmTabelaInserir::Command1_Click()
+{
+    trata(QStringLiteral("Command1_Click"), [&] {
+        txtCodigo_LostFocus();
+        const QString data = m_txtCodigo->text();
+        if (const auto falha = feriados::ConfereFeriado(data, m_txtNome->text())) {
+            corrige(falha->campo == feriados::Falha::Motivo ? static_cast<QWidget *>(m_txtNome) : m_txtCodigo,
+                    falha->mensagem, ui::Icon::Information);
+            return;
+        }
+        Tessar::Feriado.Data = data;
+        Tessar::Feriado.Motivo = m_txtNome->text();
+        accept();
+    });
+}
+
+void frmTabelaInserir::Command2_Click()
+{
+    trata(QStringLiteral("Command2_Click"), [&] {
+        Tessar::Feriado.Data = Tessar::FeriadoCancelado;
+        QDialog::reject();
+    });
+}
