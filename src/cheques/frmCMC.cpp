@@ -1,34 +1,21 @@
 #include "cheques/frmCMC.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "platform/widgets/MessageBox.h"
-#include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
 #include "cheques/CMC7.h"
 #include "shell/services/Tessar.h"
 
-namespace
-{
-
-QString contexto(const char *rotina)
-{
-    return QStringLiteral("frmCMC - ") + QLatin1String(rotina);
-}
-
-} // namespace
-
 frmCMC::frmCMC(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : ui::Janela(QStringLiteral("frmCMC"), parent)
 {
-    setObjectName(QStringLiteral("frmCMC"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Leitura de Código de Barras"));
     setModal(true);
     setFixedSize(ui::twipsToPixels(9240), ui::twipsToPixels(1785));
@@ -65,34 +52,26 @@ frmCMC::frmCMC(QWidget *parent)
     layout->addWidget(m_txtCMC);
     layout->addLayout(botoes);
 
+    // Esc is "&Cancelar" (which marks the cheque "CANC"); only the close box leaves the reader armed.
+    setBotaoCancelar(m_cmdFechar);
+
     connect(m_cmdOk, &QPushButton::clicked, this, &frmCMC::cmdOk_Click);
     connect(m_cmdFechar, &QPushButton::clicked, this, &frmCMC::cmdFechar_Click);
 }
 
-void frmCMC::showEvent(QShowEvent *event)
+void frmCMC::Form_Activate()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Load();
-}
-
-void frmCMC::keyPressEvent(QKeyEvent *event)
-{
-    // Esc is "&Cancelar" (which marks the cheque "CANC"); only the close box leaves the reader armed.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_cmdFechar->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (primeiraAtivacao()) Form_Load();
 }
 
 void frmCMC::Form_Load()
 {
-    ui::trap(contexto("Form_Load"), [&] { Tessar::LeituraCMC = Tessar::SemLeituraCMC; });
+    trata(QStringLiteral("Form_Load"), [&] { Tessar::LeituraCMC = Tessar::SemLeituraCMC; });
 }
 
 void frmCMC::cmdOk_Click()
 {
-    ui::trap(contexto("cmdOk_Click"), [&] {
+    trata(QStringLiteral("cmdOk_Click"), [&] {
         const QString leitura = m_txtCMC->text();
         if (leitura.isEmpty()) {
             ui::msgBox(QStringLiteral("A leitura ainda não foi concluída !"), ui::Buttons::Ok,
@@ -113,7 +92,7 @@ void frmCMC::cmdOk_Click()
 
 void frmCMC::cmdFechar_Click()
 {
-    ui::trap(contexto("cmdFechar_Click"), [&] {
+    trata(QStringLiteral("cmdFechar_Click"), [&] {
         Tessar::LeituraCMC = Tessar::LeituraCancelada;
         reject();
     });

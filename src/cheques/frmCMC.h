@@ -1,23 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/widgets/Janela.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // "Leitura de Código de Barras": waits for the CMC7 reader to type the cheque's line into its box.
-// Shown modally by the cheque register; takes nothing and leaves its result in Tessar::LeituraCMC:
+// Esc presses "&Cancelar". Shown modally by the cheque register; takes nothing and leaves its result in Tessar::LeituraCMC:
 // the 34 characters read ("&Ok"), "CANC" ("&Cancelar" or Esc) or "\\" (the close box).
-class frmCMC : public QDialog
+class frmCMC : public ui::Janela
 {
     Q_OBJECT
   public:
     explicit frmCMC(QWidget *parent = nullptr);
-
-    QLineEdit *txtCMC() const { return m_txtCMC; }
-    QPushButton *cmdOk() const { return m_cmdOk; }
-    QPushButton *cmdFechar() const { return m_cmdFechar; }
 
   private slots:
     void Form_Load();
@@ -25,8 +21,7 @@ class frmCMC : public QDialog
     void cmdFechar_Click();
 
   protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void Form_Activate() override;
 
   private:
     QLabel *m_label1;

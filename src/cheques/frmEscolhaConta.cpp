@@ -5,30 +5,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/Os.h"
-#include "platform/widgets/Trap.h"
 #include "shell/services/Tessar.h"
 
-namespace
-{
-
-QString contexto(const char *rotina)
-{
-    return QStringLiteral("frmEscolhaConta - ") + QLatin1String(rotina);
-}
-
-} // namespace
-
 frmEscolhaConta::frmEscolhaConta(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : ui::Janela(QStringLiteral("frmEscolhaConta"), parent)
 {
-    setObjectName(QStringLiteral("frmEscolhaConta"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Escolher Conta de Destino"));
     setModal(true);
 
@@ -80,21 +68,22 @@ frmEscolhaConta::frmEscolhaConta(QWidget *parent)
     layout->addLayout(botoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    setBotaoCancelar(m_cmdFechar);
+
     connect(m_cmdOk, &QPushButton::clicked, this, &frmEscolhaConta::cmdOk_Click);
     connect(m_cmdFechar, &QPushButton::clicked, this, &frmEscolhaConta::cmdFechar_Click);
 }
 
-void frmEscolhaConta::showEvent(QShowEvent *event)
+void frmEscolhaConta::Form_Activate()
 {
-    if (!event->spontaneous()) Form_Load();
-    QDialog::showEvent(event);
+    if (primeiraAtivacao()) Form_Load();
 }
 
 void frmEscolhaConta::Form_Load()
 {
     // Emptied before anything can fail, so that a failed load never hands back an earlier show's account.
     Conta.clear();
-    ui::trap(contexto("Form_Load"), [&] {
+    trata(QStringLiteral("Form_Load"), [&] {
         if (!StrDescricao.trimmed().isEmpty()) m_label2->setText(StrDescricao);
         m_cboConta->clear();
         db::Database banco =
@@ -109,7 +98,7 @@ void frmEscolhaConta::Form_Load()
 
 void frmEscolhaConta::cmdOk_Click()
 {
-    ui::trap(contexto("cmdOk_Click"), [&] {
+    trata(QStringLiteral("cmdOk_Click"), [&] {
         Conta = m_cboConta->currentText().left(3);
         accept();
     });

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
+
+#include "platform/widgets/Janela.h"
 
 class QComboBox;
 class QGroupBox;
@@ -11,7 +12,7 @@ class QPushButton;
 // "Escolher Conta de Destino": the account that receives a settlement credit. The caller sets
 // StrDescricao, shows the dialog modally and reads Conta afterwards; nothing is written to the
 // database here. Every show reads the accounts again and starts with Conta empty.
-class frmEscolhaConta : public QDialog
+class frmEscolhaConta : public ui::Janela
 {
     Q_OBJECT
   public:
@@ -22,18 +23,13 @@ class frmEscolhaConta : public QDialog
     // Read by the caller after the show: the chosen account's three-digit code, or "" for none.
     QString Conta;
 
-    QLabel *label2() const { return m_label2; }
-    QComboBox *cboConta() const { return m_cboConta; }
-    QPushButton *cmdOk() const { return m_cmdOk; }
-    QPushButton *cmdFechar() const { return m_cmdFechar; }
-
   private slots:
     void Form_Load();
     void cmdOk_Click();
     void cmdFechar_Click();
 
   protected:
-    void showEvent(QShowEvent *event) override;
+    void Form_Activate() override;
 
   private:
     QGroupBox *m_frame;

@@ -1,7 +1,6 @@
 #include "cheques/frmFiltroCheques.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -19,7 +17,6 @@
 #include "platform/os/Os.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
-#include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Documentos.h"
 #include "shell/services/Rotinas.h"
@@ -33,11 +30,6 @@ namespace
 const QString MascaraData = QStringLiteral("##/##/####");
 const QString MascaraCPF = QStringLiteral("###.###.###-##");
 const QString MascaraCNPJ = QStringLiteral("##.###.###/####-##");
-
-QString contexto(const char *rotina)
-{
-    return QStringLiteral("frmFiltroCheques - ") + QString::fromUtf8(rotina);
-}
 
 QString dados()
 {
@@ -62,10 +54,10 @@ QLabel *rotulo(const char *texto, QWidget *companheiro, QWidget *pai)
 } // namespace
 
 frmFiltroCheques::frmFiltroCheques(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : ui::Janela(QStringLiteral("frmFiltroCheques"), parent)
 {
-    setObjectName(QStringLiteral("frmFiltroCheques"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Filtragem de Cheques"));
     setModal(true);
 
@@ -157,10 +149,14 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     setFixedSize(
         layout->totalMinimumSize().expandedTo(QSize(ui::twipsToPixels(7770), ui::twipsToPixels(3525))));
 
-    for (QWidget *w : {static_cast<QWidget *>(m_txtDesde), static_cast<QWidget *>(m_txtAte),
-                       static_cast<QWidget *>(m_txtDesdeD), static_cast<QWidget *>(m_txtAteD),
-                       static_cast<QWidget *>(m_txtCliente), static_cast<QWidget *>(m_txtSacado)})
-        w->installEventFilter(this);
+    setBotaoCancelar(m_cmdCancelar);
+    filtraTeclas(m_txtCliente, Tessar::FiltroTecla(QStringLiteral("N")));
+    aoPerderFoco(m_txtDesde, [this] { txtDesde_LostFocus(); });
+    aoPerderFoco(m_txtAte, [this] { txtAte_LostFocus(); });
+    aoPerderFoco(m_txtDesdeD, [this] { txtDesdeD_LostFocus(); });
+    aoPerderFoco(m_txtAteD, [this] { txtAteD_LostFocus(); });
+    aoPerderFoco(m_txtCliente, [this] { txtCliente_LostFocus(); });
+    aoPerderFoco(m_txtSacado, [this] { txtSacado_LostFocus(); });
     ui::installEnterAsTab(this);
 
     connect(m_cmdBuscarCliente, &QPushButton::clicked, this, &frmFiltroCheques::cmdBuscarCliente_Click);
@@ -170,15 +166,14 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmFiltroCheques::cmdCancelar_Click);
 }
 
-void frmFiltroCheques::showEvent(QShowEvent *event)
+void frmFiltroCheques::Form_Activate()
 {
-    if (!event->spontaneous()) Form_Load();
-    QDialog::showEvent(event);
+    if (primeiraAtivacao()) Form_Load();
 }
 
 void frmFiltroCheques::Form_Load()
 {
-    ui::trap(contexto("Form_Load"), [&] {
+    trata(QStringLiteral("Form_Load"), [&] {
         Tessar::LimpaFiltro();
         Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Nenhuma;
         for (QLineEdit *caixa : {static_cast<QLineEdit *>(m_txtDesde), static_cast<QLineEdit *>(m_txtAte),
@@ -193,48 +188,12 @@ void frmFiltroCheques::Form_Load()
 
 void frmFiltroCheques::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        m_cmdCancelar->click();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Reached only from a focused button, which keeps Enter from the Enter-as-Tab filter.
         focusNextChild();
         return;
-    default:
-        QDialog::keyPressEvent(event);
     }
-}
-
-bool frmFiltroCheques::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && watched == m_txtCliente) {
-        // Typed characters go through the key filter; Tab and the editing keys are no characters.
-        const QString texto = static_cast<QKeyEvent *>(event)->text();
-        if (!texto.isEmpty() && texto.at(0).isPrint() &&
-            Tessar::FiltraTecla(texto.at(0).unicode(), QStringLiteral("N")) == 0)
-            return true;
-    } else if (event->type() == QEvent::FocusOut && isVisible()) {
-        // Only a move inside this window is a loss of focus: a message box or a popup taking the
-        // focus for a moment is not.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
-            if (watched == m_txtDesde)
-                txtDesde_LostFocus();
-            else if (watched == m_txtAte)
-                txtAte_LostFocus();
-            else if (watched == m_txtDesdeD)
-                txtDesdeD_LostFocus();
-            else if (watched == m_txtAteD)
-                txtAteD_LostFocus();
-            else if (watched == m_txtCliente)
-                txtCliente_LostFocus();
-            else if (watched == m_txtSacado)
-                txtSacado_LostFocus();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    ui::Janela::keyPressEvent(event); // Esc presses "[ESC]  &Cancelar"
 }
 
 bool frmFiltroCheques::AjustaData(ui::MaskedEdit *caixa)
@@ -246,40 +205,36 @@ bool frmFiltroCheques::AjustaData(ui::MaskedEdit *caixa)
     }
     // Taking the focus back makes the next box lose it; that box is not checked while this one
     // asks for correction, or two wrong dates would hand the focus to and fro.
-    m_corrigindoData = true;
+    Corrigindo corrigindo(this);
     caixa->setFocus(Qt::OtherFocusReason);
-    m_corrigindoData = false;
     return false;
 }
 
-void frmFiltroCheques::DataPerdeFoco(ui::MaskedEdit *caixa, const char *rotina)
+void frmFiltroCheques::DataPerdeFoco(ui::MaskedEdit *caixa, const QString &rotina)
 {
-    if (m_corrigindoData) return;
-    // Towards "&Confirmar" the check is left to the confirmation, so its message shows once;
-    // towards "[ESC]  &Cancelar" the boxes are discarded anyway.
-    QWidget *destino = QApplication::focusWidget();
-    if (destino == m_cmdOk || destino == m_cmdCancelar) return;
-    ui::trap(contexto(rotina), [&] { AjustaData(caixa); });
+    // Towards "&Confirmar" the check is left to the confirmation, so its message shows once.
+    if (QApplication::focusWidget() == m_cmdOk) return;
+    trata(rotina, [&] { AjustaData(caixa); });
 }
 
 void frmFiltroCheques::txtDesde_LostFocus()
 {
-    DataPerdeFoco(m_txtDesde, "txtDesde_LostFocus");
+    DataPerdeFoco(m_txtDesde, QStringLiteral("txtDesde_LostFocus"));
 }
 
 void frmFiltroCheques::txtAte_LostFocus()
 {
-    DataPerdeFoco(m_txtAte, "txtAté_LostFocus");
+    DataPerdeFoco(m_txtAte, QStringLiteral("txtAté_LostFocus"));
 }
 
 void frmFiltroCheques::txtDesdeD_LostFocus()
 {
-    DataPerdeFoco(m_txtDesdeD, "txtDesdeD_LostFocus");
+    DataPerdeFoco(m_txtDesdeD, QStringLiteral("txtDesdeD_LostFocus"));
 }
 
 void frmFiltroCheques::txtAteD_LostFocus()
 {
-    DataPerdeFoco(m_txtAteD, "txtAtéD_LostFocus");
+    DataPerdeFoco(m_txtAteD, QStringLiteral("txtAtéD_LostFocus"));
 }
 
 void frmFiltroCheques::MostraCliente()
@@ -302,12 +257,12 @@ void frmFiltroCheques::MostraCliente()
 
 void frmFiltroCheques::txtCliente_LostFocus()
 {
-    ui::trap(contexto("txtCliente_LostFocus"), [&] { MostraCliente(); });
+    trata(QStringLiteral("txtCliente_LostFocus"), [&] { MostraCliente(); });
 }
 
 void frmFiltroCheques::cmdBuscarCliente_Click()
 {
-    ui::trap(contexto("cmdBuscarCliente_Click"), [&] {
+    trata(QStringLiteral("cmdBuscarCliente_Click"), [&] {
         cheques::PreparaBusca({{QStringLiteral("Nome"), QStringLiteral("nome"), QStringLiteral("50")},
                                {QStringLiteral("Código"), QStringLiteral("codigo"), QStringLiteral("8")},
                                {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("15")}},
@@ -334,12 +289,12 @@ void frmFiltroCheques::cmdBuscarCliente_Click()
 
 void frmFiltroCheques::txtSacado_LostFocus()
 {
-    ui::trap(contexto("txtSacado_LostFocus"), [&] { m_txtSacado->setText(m_txtSacado->text().toUpper()); });
+    trata(QStringLiteral("txtSacado_LostFocus"), [&] { m_txtSacado->setText(m_txtSacado->text().toUpper()); });
 }
 
 void frmFiltroCheques::optCPF_Click()
 {
-    ui::trap(contexto("optCPF_Click"), [&] {
+    trata(QStringLiteral("optCPF_Click"), [&] {
         m_txtCPF->setMask(MascaraCPF);
         m_txtCPF->setFocus();
     });
@@ -347,7 +302,7 @@ void frmFiltroCheques::optCPF_Click()
 
 void frmFiltroCheques::optCNPJ_Click()
 {
-    ui::trap(contexto("optCNPJ_Click"), [&] {
+    trata(QStringLiteral("optCNPJ_Click"), [&] {
         m_txtCPF->setMask(MascaraCNPJ);
         m_txtCPF->setFocus();
     });
@@ -355,7 +310,7 @@ void frmFiltroCheques::optCNPJ_Click()
 
 void frmFiltroCheques::cmdOk_Click()
 {
-    ui::trap(contexto("cmdOk_Click"), [&] {
+    trata(QStringLiteral("cmdOk_Click"), [&] {
         Tessar::RegistroFiltro filtro; // every field unset
         const std::pair<ui::MaskedEdit *, QDate *> datas[] = {{m_txtDesde, &filtro.Desde1},
                                                               {m_txtAte, &filtro.Ate1},
@@ -383,5 +338,5 @@ void frmFiltroCheques::cmdOk_Click()
 
 void frmFiltroCheques::cmdCancelar_Click()
 {
-    ui::trap(contexto("cmdCancelar_Click"), [&] { reject(); });
+    trata(QStringLiteral("cmdCancelar_Click"), [&] { reject(); });
 }

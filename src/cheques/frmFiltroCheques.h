@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/widgets/Janela.h"
 
 class QLineEdit;
 class QPushButton;
@@ -16,25 +16,11 @@ class MaskedEdit;
 // it resets when it opens and fills at "&Confirmar" (marking it Tessar::OrigemFiltro::Cheques);
 // "[ESC]  &Cancelar" and the close box leave it reset, so the register's filter goes off.
 // The client search shows the quick-search dialog through cheques::AbreBusca().
-class frmFiltroCheques : public QDialog
+class frmFiltroCheques : public ui::Janela
 {
     Q_OBJECT
   public:
     explicit frmFiltroCheques(QWidget *parent = nullptr);
-
-    ui::MaskedEdit *txtDesde() const { return m_txtDesde; }
-    ui::MaskedEdit *txtAte() const { return m_txtAte; }
-    ui::MaskedEdit *txtDesdeD() const { return m_txtDesdeD; }
-    ui::MaskedEdit *txtAteD() const { return m_txtAteD; }
-    QLineEdit *txtCliente() const { return m_txtCliente; }
-    QPushButton *cmdBuscarCliente() const { return m_cmdBuscarCliente; }
-    QLineEdit *txtNome() const { return m_txtNome; }
-    QLineEdit *txtSacado() const { return m_txtSacado; }
-    QRadioButton *optCPF() const { return m_optCPF; }
-    QRadioButton *optCNPJ() const { return m_optCNPJ; }
-    ui::MaskedEdit *txtCPF() const { return m_txtCPF; }
-    QPushButton *cmdOk() const { return m_cmdOk; }
-    QPushButton *cmdCancelar() const { return m_cmdCancelar; }
 
   private slots:
     void Form_Load();
@@ -51,15 +37,14 @@ class frmFiltroCheques : public QDialog
     void cmdCancelar_Click();
 
   protected:
-    void showEvent(QShowEvent *event) override;
+    void Form_Activate() override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     // A date box's focus-loss handling: true when the box is empty or holds a date (then rewritten
     // as dd/mm/yyyy); otherwise the date check's message has been shown and the box has the focus.
     bool AjustaData(ui::MaskedEdit *caixa);
-    void DataPerdeFoco(ui::MaskedEdit *caixa, const char *rotina);
+    void DataPerdeFoco(ui::MaskedEdit *caixa, const QString &rotina);
     // The client code zero-padded and its name looked up, as when the code box loses the focus.
     void MostraCliente();
 
@@ -76,5 +61,4 @@ class frmFiltroCheques : public QDialog
     ui::MaskedEdit *m_txtCPF;
     QPushButton *m_cmdCancelar;
     QPushButton *m_cmdOk;
-    bool m_corrigindoData = false; // a date box is taking the focus back for correction
 };

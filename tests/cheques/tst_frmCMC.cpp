@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Filho.h"
 #include "DialogosApoio.h"
 #include "cheques/CMC7.h"
 #include "cheques/frmCMC.h"
@@ -64,19 +65,19 @@ void TstFrmCMC::dialogo()
     frmCMC f;
     const int r = rodaModal(f, [&](QDialog &d) {
         QCOMPARE(Tessar::LeituraCMC, Tessar::SemLeituraCMC); // armed by the loading
-        if (modo <= 1) QTest::keyClicks(f.txtCMC(), Linha);
+        if (modo <= 1) QTest::keyClicks(filho<QLineEdit>(f, "txtCMC"), Linha);
         switch (modo) {
         case 0:
-            QTest::keyClick(f.txtCMC(), Qt::Key_Return);
+            QTest::keyClick(filho<QLineEdit>(f, "txtCMC"), Qt::Key_Return);
             break;
         case 1:
-            f.cmdOk()->click();
+            filho<QPushButton>(f, "cmdOk")->click();
             break;
         case 2:
-            f.cmdFechar()->click();
+            filho<QPushButton>(f, "cmdFechar")->click();
             break;
         case 3:
-            QTest::keyClick(f.txtCMC(), Qt::Key_Escape);
+            QTest::keyClick(filho<QLineEdit>(f, "txtCMC"), Qt::Key_Escape);
             break;
         default:
             d.close();
@@ -104,14 +105,14 @@ void TstFrmCMC::leituraRecusada()
     DadosDialogos dados;
     frmCMC f;
     const int r = rodaModal(f, [&](QDialog &d) {
-        QTest::keyClicks(f.txtCMC(), digitado);
-        f.cmdOk()->click();
+        QTest::keyClicks(filho<QLineEdit>(f, "txtCMC"), digitado);
+        filho<QPushButton>(f, "cmdOk")->click();
         QVERIFY(d.isVisible());
-        QVERIFY(f.txtCMC()->text().isEmpty()); // ready for another pass of the cheque
+        QVERIFY(filho<QLineEdit>(f, "txtCMC")->text().isEmpty()); // ready for another pass of the cheque
         QCOMPARE(Tessar::LeituraCMC, Tessar::SemLeituraCMC);
         // The next pass reads the whole line.
-        QTest::keyClicks(f.txtCMC(), Linha);
-        f.cmdOk()->click();
+        QTest::keyClicks(filho<QLineEdit>(f, "txtCMC"), Linha);
+        filho<QPushButton>(f, "cmdOk")->click();
     });
     QCOMPARE(r, int(QDialog::Accepted));
     QCOMPARE(Tessar::LeituraCMC, Linha);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "Filho.h"
 #include "GravacaoApoio.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/db/RecordsetModel.h"
@@ -49,6 +50,13 @@ class TstFrmChequesLiquidacao : public QObject
 namespace
 {
 
+// The register's grid model, as its grid shows it.
+db::RecordsetModel *modelo(const QWidget &w)
+{
+    return static_cast<db::RecordsetModel *>(filho<QTableView>(w, "dgrCheques")->model());
+}
+
+
 // Every right granted but the letters in `negadas`.
 struct AcessoLiberado : useraccess::ControleAcesso {
     static inline QStringList negadas;
@@ -77,10 +85,10 @@ template <typename T> void quandoAbrir(const std::function<void(T &)> &acoes)
 void escolheConta(const QString &codigo, QString *explicacao = nullptr)
 {
     quandoAbrir<frmEscolhaConta>([codigo, explicacao](frmEscolhaConta &d) {
-        if (explicacao) *explicacao = d.label2()->text();
-        for (int i = 0; i < d.cboConta()->count(); ++i)
-            if (d.cboConta()->itemText(i).startsWith(codigo)) d.cboConta()->setCurrentIndex(i);
-        QTest::mouseClick(d.cmdOk(), Qt::LeftButton);
+        if (explicacao) *explicacao = filho<QLabel>(d, "Label2")->text();
+        for (int i = 0; i < filho<QComboBox>(d, "cboConta")->count(); ++i)
+            if (filho<QComboBox>(d, "cboConta")->itemText(i).startsWith(codigo)) filho<QComboBox>(d, "cboConta")->setCurrentIndex(i);
+        QTest::mouseClick(filho<QPushButton>(d, "cmdOk"), Qt::LeftButton);
     });
 }
 
@@ -97,7 +105,7 @@ void clica(QPushButton *b)
 
 int linhasDaGrade(const frmChequesRecebidos &w)
 {
-    return w.modeloCheques()->rowCount();
+    return modelo(w)->rowCount();
 }
 
 qint64 conta(const QString &sql, const QVariantList &p = {})
@@ -108,14 +116,14 @@ qint64 conta(const QString &sql, const QVariantList &p = {})
 // A new cheque typed into the entry face: client 15, a CPF, the drawer, due date, face and rate.
 void digitaCheque(frmChequesRecebidos &w, const QString &vencimento)
 {
-    digita(w.txtCliente(), QStringLiteral("15"));
-    digita(w.txtCPF(), QStringLiteral("11144477735"));
-    digita(w.txtNomeSacado(), QStringLiteral("jose d'avila"));
-    digita(w.txtCheque(), QStringLiteral("123"));
-    digita(w.txtVencimento(), vencimento);
-    digita(w.txtValorFace(), QStringLiteral("1000,00"));
-    digita(w.txtTaxa(), QStringLiteral("3"));
-    QTest::mouseClick(w.txtObservacoes(), Qt::LeftButton);
+    digita(filho<QLineEdit>(w, "txtCliente"), QStringLiteral("15"));
+    digita(filho<ui::MaskedEdit>(w, "txtCPF"), QStringLiteral("11144477735"));
+    digita(filho<QLineEdit>(w, "txtNomeSacado"), QStringLiteral("jose d'avila"));
+    digita(filho<ui::MaskedEdit>(w, "txtCheque"), QStringLiteral("123"));
+    digita(filho<ui::MaskedEdit>(w, "txtVencimento"), vencimento);
+    digita(filho<QLineEdit>(w, "txtValorFace"), QStringLiteral("1000,00"));
+    digita(filho<QLineEdit>(w, "txtTaxa"), QStringLiteral("3"));
+    QTest::mouseClick(filho<QLineEdit>(w, "txtObservacoes"), Qt::LeftButton);
 }
 
 } // namespace
@@ -159,53 +167,53 @@ void TstFrmChequesLiquidacao::liquidaUmChequeEReabre()
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
     // A new cheque.
-    clica(w.cmdNovo());
-    QVERIFY(w.frEditCheque()->isVisible());
-    QCOMPARE(w.cmdNovo()->text(), QStringLiteral("&Gravar"));
-    QCOMPARE(w.txtDataBase()->text(), QStringLiteral("02/03/2020"));
-    QCOMPARE(w.cboStatus()->currentText(), QStringLiteral("AB - Aberto"));
+    clica(filho<QPushButton>(w, "cmdNovo"));
+    QVERIFY(filho<QFrame>(w, "frEditCheque")->isVisible());
+    QCOMPARE(filho<QPushButton>(w, "cmdNovo")->text(), QStringLiteral("&Gravar"));
+    QCOMPARE(filho<ui::MaskedEdit>(w, "txtDataBase")->text(), QStringLiteral("02/03/2020"));
+    QCOMPARE(filho<QComboBox>(w, "cboStatus")->currentText(), QStringLiteral("AB - Aberto"));
     digitaCheque(w, QStringLiteral("01042020"));
-    QCOMPARE(w.txtCliente()->text(), QStringLiteral("00000015"));
-    QCOMPARE(w.txtNomeCliente()->text(), QStringLiteral("CLIENTE D'ÁVILA - Limite não definido"));
-    QCOMPARE(w.txtNomeSacado()->text(), QStringLiteral("JOSE D'AVILA"));
-    QCOMPARE(w.txtLiquido()->text(), QStringLiteral("966,73"));
-    clica(w.cmdNovo());
+    QCOMPARE(filho<QLineEdit>(w, "txtCliente")->text(), QStringLiteral("00000015"));
+    QCOMPARE(filho<QLineEdit>(w, "txtNomeCliente")->text(), QStringLiteral("CLIENTE D'ÁVILA - Limite não definido"));
+    QCOMPARE(filho<QLineEdit>(w, "txtNomeSacado")->text(), QStringLiteral("JOSE D'AVILA"));
+    QCOMPARE(filho<QLineEdit>(w, "txtLiquido")->text(), QStringLiteral("966,73"));
+    clica(filho<QPushButton>(w, "cmdNovo"));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
-    QVERIFY(w.frGridCheque()->isVisible());
-    QVERIFY(w.cmdAberto()->isPressed());
+    QVERIFY(filho<QFrame>(w, "frGridCheque")->isVisible());
+    QVERIFY(filho<ui::ToggleButton>(w, "cmdAberto")->isPressed());
     QCOMPARE(linhasDaGrade(w), 1);
     QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT LIQUIDO FROM CHEQUES_RECEBIDOS WHERE CODIGO = 1"))
                  .toDouble(),
              966.73);
 
     // "&Situação": the status box has the focus; "LI" and "&Gravar" offer the chooser.
-    clica(w.cmdAltSituacao());
-    QVERIFY(w.frEditCheque()->isVisible());
-    QVERIFY(w.cboStatus()->hasFocus());
-    QCOMPARE(w.cboStatus()->currentText(), QStringLiteral("AB - Aberto"));
-    QTest::keyClick(w.cboStatus(), Qt::Key_Down);
-    QCOMPARE(w.cboStatus()->currentText(), QStringLiteral("LI - Liqüidado"));
+    clica(filho<QPushButton>(w, "cmdAltSituacao"));
+    QVERIFY(filho<QFrame>(w, "frEditCheque")->isVisible());
+    QVERIFY(filho<QComboBox>(w, "cboStatus")->hasFocus());
+    QCOMPARE(filho<QComboBox>(w, "cboStatus")->currentText(), QStringLiteral("AB - Aberto"));
+    QTest::keyClick(filho<QComboBox>(w, "cboStatus"), Qt::Key_Down);
+    QCOMPARE(filho<QComboBox>(w, "cboStatus")->currentText(), QStringLiteral("LI - Liqüidado"));
 
     // A failure between the cheque and its credit: nothing is stored, the edit stays on screen.
     const QString antes = dados->dump();
     dados->falhaEm(QStringLiteral("INSERT"), QStringLiteral("CONTAS_FLUXO"));
     escolheConta(QStringLiteral("001"));
-    clica(w.cmdAlterar());
+    clica(filho<QPushButton>(w, "cmdAlterar"));
     QCOMPARE(dados->erros.size(), 1);
     QVERIFY(dados->erros.at(0).startsWith(QStringLiteral("frmChequesRecebidos - cmdAlterar_Click")));
     QCOMPARE(dados->dump(), antes);
-    QVERIFY(w.frEditCheque()->isVisible());
-    QCOMPARE(w.cmdAlterar()->text(), QStringLiteral("&Gravar"));
+    QVERIFY(filho<QFrame>(w, "frEditCheque")->isVisible());
+    QCOMPARE(filho<QPushButton>(w, "cmdAlterar")->text(), QStringLiteral("&Gravar"));
     dados->semFalha();
     dados->erros.clear();
 
     QString explicacao;
     escolheConta(QStringLiteral("001"), &explicacao);
-    clica(w.cmdAlterar());
+    clica(filho<QPushButton>(w, "cmdAlterar"));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
     QCOMPARE(explicacao, cheques::TxtEscolhaLiquidacao);
-    QVERIFY(w.frGridCheque()->isVisible());
-    QVERIFY(w.cmdLiquidados()->isPressed());
+    QVERIFY(filho<QFrame>(w, "frGridCheque")->isVisible());
+    QVERIFY(filho<ui::ToggleButton>(w, "cmdLiquidados")->isPressed());
     QCOMPARE(linhasDaGrade(w), 1);
     const db::Rows credito = dados->banco.select(
         QStringLiteral("SELECT CONTA, DATA, HORA, LINK, VALOR, CHEQUE, DESCRICAO, DC FROM CONTAS_FLUXO"));
@@ -213,12 +221,12 @@ void TstFrmChequesLiquidacao::liquidaUmChequeEReabre()
                                                    "CLIENTE D'ÁVILA", "C"}}));
 
     // Back to open: the credit goes, and the open tab shows the cheque again.
-    clica(w.cmdAltSituacao());
-    QCOMPARE(w.cboStatus()->currentText(), QStringLiteral("LI - Liqüidado"));
-    QTest::keyClick(w.cboStatus(), Qt::Key_Up);
-    clica(w.cmdAlterar());
+    clica(filho<QPushButton>(w, "cmdAltSituacao"));
+    QCOMPARE(filho<QComboBox>(w, "cboStatus")->currentText(), QStringLiteral("LI - Liqüidado"));
+    QTest::keyClick(filho<QComboBox>(w, "cboStatus"), Qt::Key_Up);
+    clica(filho<QPushButton>(w, "cmdAlterar"));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
-    QVERIFY(w.cmdAberto()->isPressed());
+    QVERIFY(filho<ui::ToggleButton>(w, "cmdAberto")->isPressed());
     QCOMPARE(linhasDaGrade(w), 1);
     QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CONTAS_FLUXO")), 0);
     QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT STATUS FROM CHEQUES_RECEBIDOS")).toString(),
@@ -230,18 +238,18 @@ void TstFrmChequesLiquidacao::duplicarGravaCadaChequeComSeusValores()
     frmChequesRecebidos w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    clica(w.cmdNovo());
+    clica(filho<QPushButton>(w, "cmdNovo"));
     digitaCheque(w, QStringLiteral("01042020"));
-    clica(w.cmdDuplicar());
-    QVERIFY(w.frEditCheque()->isVisible());
-    QVERIFY(w.txtCheque()->hasFocus());
-    QVERIFY(w.txtVencimento()->text().isEmpty());
+    clica(filho<QPushButton>(w, "cmdDuplicar"));
+    QVERIFY(filho<QFrame>(w, "frEditCheque")->isVisible());
+    QVERIFY(filho<ui::MaskedEdit>(w, "txtCheque")->hasFocus());
+    QVERIFY(filho<ui::MaskedEdit>(w, "txtVencimento")->text().isEmpty());
     // The next cheque of the series: only its number and due date are typed.
-    QTest::keyClicks(w.txtCheque(), QStringLiteral("124"));
-    digita(w.txtVencimento(), QStringLiteral("06042020"));
-    clica(w.cmdNovo());
+    QTest::keyClicks(filho<ui::MaskedEdit>(w, "txtCheque"), QStringLiteral("124"));
+    digita(filho<ui::MaskedEdit>(w, "txtVencimento"), QStringLiteral("06042020"));
+    clica(filho<QPushButton>(w, "cmdNovo"));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
-    QVERIFY(w.frGridCheque()->isVisible());
+    QVERIFY(filho<QFrame>(w, "frGridCheque")->isVisible());
     const db::Rows r =
         dados->banco.select(QStringLiteral("SELECT CODIGO, CHEQUE, VENC_REAL, PRAZO, VRDESAGIO, LIQUIDO FROM "
                                            "CHEQUES_RECEBIDOS ORDER BY CODIGO"));
@@ -266,18 +274,18 @@ void TstFrmChequesLiquidacao::liquidarTodosEExcluir()
     frmChequesRecebidos w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTest::mouseClick(w.cmdTodos(), Qt::LeftButton);
+    QTest::mouseClick(filho<ui::ToggleButton>(w, "cmdTodos"), Qt::LeftButton);
     QCOMPARE(linhasDaGrade(w), 3);
 
     ui::queueAnswers({ui::Answer::Yes});
     QString explicacao;
     escolheConta(QStringLiteral("002"), &explicacao);
-    clica(w.cmdBaixarTodos());
+    clica(filho<QPushButton>(w, "cmdBaixarTodos"));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
     QCOMPARE(ui::shownMessages().at(0).text, cheques::MsgConfirmaLiquidarTodos);
     // The settled cheque is neither counted nor posted again.
     QCOMPARE(explicacao, cheques::TextoEscolhaLiquidarTodos(db::Currency::fromRaw(1502500)));
-    QVERIFY(w.lblTotal()->text().isEmpty());
+    QVERIFY(filho<QLabel>(w, "lblTotal")->text().isEmpty());
     QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS WHERE STATUS = 'LI'")), 3);
     QCOMPARE(
         b.select(QStringLiteral("SELECT CONTA, LINK, VALOR, CHEQUE, DESCRICAO FROM CONTAS_FLUXO WHERE HORA = "
@@ -286,10 +294,10 @@ void TstFrmChequesLiquidacao::liquidarTodosEExcluir()
         QList<QVariantList>({{"002", " ", 150.25, "000000", "LIQUIDAÇÃO EM CONJUNTO"}}));
 
     // Delete the settled cheque 2: its own credit goes with it, the grouped one stays.
-    w.dgrCheques()->setCurrentIndex(w.modeloCheques()->index(1, 0));
+    filho<QTableView>(w, "dgrCheques")->setCurrentIndex(modelo(w)->index(1, 0));
     ui::queueAnswers({ui::Answer::Yes});
     ui::clearShownMessages();
-    clica(w.cmdExcluir());
+    clica(filho<QPushButton>(w, "cmdExcluir"));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
     QCOMPARE(ui::shownMessages().at(0).text,
              QStringLiteral("Tem certeza que deseja remover o cheque nº 000002 ?"));
@@ -309,28 +317,28 @@ void TstFrmChequesLiquidacao::buscasPreenchemAsCaixas()
     frmChequesRecebidos w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    clica(w.cmdNovo());
+    clica(filho<QPushButton>(w, "cmdNovo"));
 
     cheques::AbreBusca() = [](QWidget *) { Tessar::RetornoBusca = QStringLiteral("Codigo = '12345678'"); };
-    clica(w.cmdBuscarCliente());
-    QCOMPARE(w.txtCliente()->text(), QStringLiteral("12345678"));
-    QCOMPARE(w.txtNomeCliente()->text(), QStringLiteral("OITO DÍGITOS - 500,00"));
+    clica(filho<QPushButton>(w, "cmdBuscarCliente"));
+    QCOMPARE(filho<QLineEdit>(w, "txtCliente")->text(), QStringLiteral("12345678"));
+    QCOMPARE(filho<QLineEdit>(w, "txtNomeCliente")->text(), QStringLiteral("OITO DÍGITOS - 500,00"));
 
     // A CNPJ chosen while "&CPF" is set: the option follows the number.
     cheques::AbreBusca() = [](QWidget *) {
         Tessar::RetornoBusca = QStringLiteral("CPF = '11.222.333/0001-81'");
     };
     ui::clearShownMessages();
-    clica(w.cmdBuscaSacado());
-    QVERIFY(w.optCNPJ()->isChecked());
-    QCOMPARE(w.txtCPF()->text(), QStringLiteral("11.222.333/0001-81"));
-    QCOMPARE(w.txtNomeSacado()->text(), QStringLiteral("EMPRESA"));
-    QCOMPARE(w.cboBanco()->currentText(), QStringLiteral("341"));
+    clica(filho<QPushButton>(w, "cmdBuscaSacado"));
+    QVERIFY(filho<QRadioButton>(w, "optCNPJ")->isChecked());
+    QCOMPARE(filho<ui::MaskedEdit>(w, "txtCPF")->text(), QStringLiteral("11.222.333/0001-81"));
+    QCOMPARE(filho<QLineEdit>(w, "txtNomeSacado")->text(), QStringLiteral("EMPRESA"));
+    QCOMPARE(filho<QComboBox>(w, "cboBanco")->currentText(), QStringLiteral("341"));
     QCOMPARE(ui::shownMessages().size(), 1);
     QCOMPARE(ui::shownMessages().at(0).text,
              QStringLiteral("Existem 1 cheques retornados em aberto para este CPF/CNPJ."));
     QCOMPARE(ui::shownMessages().at(0).icon, ui::Icon::Critical);
-    QVERIFY(w.txtCheque()->hasFocus());
+    QVERIFY(filho<ui::MaskedEdit>(w, "txtCheque")->hasFocus());
     QVERIFY(dados->erros.isEmpty());
 }
 
@@ -344,22 +352,22 @@ void TstFrmChequesLiquidacao::leitorCMC7PreencheOCheque()
     frmChequesRecebidos w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    clica(w.cmdNovo());
+    clica(filho<QPushButton>(w, "cmdNovo"));
     // bank 341, agency 0001, cheque 000777, account 00012345; the other characters are not read.
     quandoAbrir<frmCMC>([](frmCMC &d) {
-        QTest::keyClicks(d.txtCMC(), QStringLiteral("<3410001<0180000777>71230001234567"));
-        QTest::mouseClick(d.cmdOk(), Qt::LeftButton);
+        QTest::keyClicks(filho<QLineEdit>(d, "txtCMC"), QStringLiteral("<3410001<0180000777>71230001234567"));
+        QTest::mouseClick(filho<QPushButton>(d, "cmdOk"), Qt::LeftButton);
     });
-    QTest::mouseClick(w.txtCPF(), Qt::LeftButton);
-    QTRY_COMPARE(w.txtCheque()->text(), QStringLiteral("000777"));
-    QCOMPARE(w.cboBanco()->currentText(), QStringLiteral("341"));
-    QCOMPARE(w.cboAgencia()->currentText(), QStringLiteral("0001"));
-    QCOMPARE(w.cboConta()->currentText(), QStringLiteral("00012345"));
-    QCOMPARE(w.txtCPF()->text(), QStringLiteral("111.444.777-35"));
-    QCOMPARE(w.txtNomeSacado()->text(), QStringLiteral("FULANO"));
-    QVERIFY(!w.txtCPF()->hasFocus());
+    QTest::mouseClick(filho<ui::MaskedEdit>(w, "txtCPF"), Qt::LeftButton);
+    QTRY_COMPARE(filho<ui::MaskedEdit>(w, "txtCheque")->text(), QStringLiteral("000777"));
+    QCOMPARE(filho<QComboBox>(w, "cboBanco")->currentText(), QStringLiteral("341"));
+    QCOMPARE(filho<QComboBox>(w, "cboAgencia")->currentText(), QStringLiteral("0001"));
+    QCOMPARE(filho<QComboBox>(w, "cboConta")->currentText(), QStringLiteral("00012345"));
+    QCOMPARE(filho<ui::MaskedEdit>(w, "txtCPF")->text(), QStringLiteral("111.444.777-35"));
+    QCOMPARE(filho<QLineEdit>(w, "txtNomeSacado")->text(), QStringLiteral("FULANO"));
+    QVERIFY(!filho<ui::MaskedEdit>(w, "txtCPF")->hasFocus());
     // The boxes are filled: coming back to the CPF/CNPJ box offers no second reading.
-    QTest::mouseClick(w.txtCPF(), Qt::LeftButton);
+    QTest::mouseClick(filho<ui::MaskedEdit>(w, "txtCPF"), Qt::LeftButton);
     QTest::qWait(20);
     QVERIFY(!qobject_cast<frmCMC *>(QApplication::activeModalWidget()));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
@@ -409,8 +417,8 @@ void TstFrmChequesLiquidacao::inicioComumEDireitos()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     if (lista == 2) {
-        w.dtCheque()->moveLast();
-        w.dtCheque()->moveNext();
+        modelo(w)->recordset()->moveLast();
+        modelo(w)->recordset()->moveNext();
     }
     AcessoLiberado::negadas = QStringList{negada};
     const QString antes = dados->dump();
@@ -423,8 +431,8 @@ void TstFrmChequesLiquidacao::inicioComumEDireitos()
         QCOMPARE(ui::shownMessages().at(0).icon, ui::Icon::Information);
         QCOMPARE(ui::shownMessages().at(0).title, QStringLiteral("Arquivo de Cheques"));
     }
-    QVERIFY(w.frGridCheque()->isVisible());
-    QCOMPARE(w.cmdFechar()->text(), QStringLiteral("&Fechar"));
+    QVERIFY(filho<QFrame>(w, "frGridCheque")->isVisible());
+    QCOMPARE(filho<QPushButton>(w, "cmdFechar")->text(), QStringLiteral("&Fechar"));
     QCOMPARE(dados->dump(), antes);
     QVERIFY(dados->erros.isEmpty());
 }
@@ -434,22 +442,22 @@ void TstFrmChequesLiquidacao::duplicarParadoNumaVerificacao()
     frmChequesRecebidos w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    clica(w.cmdNovo());
+    clica(filho<QPushButton>(w, "cmdNovo"));
     digitaCheque(w, QStringLiteral("01042020"));
-    w.txtNomeSacado()->clear();
-    clica(w.cmdDuplicar());
+    filho<QLineEdit>(w, "txtNomeSacado")->clear();
+    clica(filho<QPushButton>(w, "cmdDuplicar"));
     QCOMPARE(ui::shownMessages().size(), 1);
     QCOMPARE(ui::shownMessages().at(0).text, QStringLiteral("Informe o nome do sacado!"));
-    QVERIFY(w.txtNomeSacado()->hasFocus());
-    QVERIFY(w.frEditCheque()->isVisible());
+    QVERIFY(filho<QLineEdit>(w, "txtNomeSacado")->hasFocus());
+    QVERIFY(filho<QFrame>(w, "frEditCheque")->isVisible());
     QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS")), 0);
     // The name typed, "&Gravar" saves the cheque and goes back to the list as usual.
-    QTest::keyClicks(w.txtNomeSacado(), QStringLiteral("FULANO"));
-    clica(w.cmdNovo());
+    QTest::keyClicks(filho<QLineEdit>(w, "txtNomeSacado"), QStringLiteral("FULANO"));
+    clica(filho<QPushButton>(w, "cmdNovo"));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
-    QVERIFY(w.frGridCheque()->isVisible());
-    QCOMPARE(w.cmdNovo()->text(), QStringLiteral("&Novo"));
-    QVERIFY(!w.cmdDuplicar()->isEnabled());
+    QVERIFY(filho<QFrame>(w, "frGridCheque")->isVisible());
+    QCOMPARE(filho<QPushButton>(w, "cmdNovo")->text(), QStringLiteral("&Novo"));
+    QVERIFY(!filho<QPushButton>(w, "cmdDuplicar")->isEnabled());
     QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS")), 1);
     QCOMPARE(linhasDaGrade(w), 1);
 }
@@ -495,9 +503,9 @@ void TstFrmChequesLiquidacao::falhaNaJanelaNadaMuda()
     frmChequesRecebidos w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    const QString total = w.lblTotal()->text();
+    const QString total = filho<QLabel>(w, "lblTotal")->text();
     if (botao == "cmdNovo") {
-        clica(w.cmdNovo());
+        clica(filho<QPushButton>(w, "cmdNovo"));
         digitaCheque(w, QStringLiteral("01042020"));
     }
     const QString antes = dados->dump();
@@ -512,12 +520,12 @@ void TstFrmChequesLiquidacao::falhaNaJanelaNadaMuda()
     QCOMPARE(b.transactionDepth(), 0);
     QCOMPARE(dados->dump(), antes);
     if (botao == "cmdNovo") {
-        QVERIFY(w.frEditCheque()->isVisible());
-        QCOMPARE(w.cmdNovo()->text(), QStringLiteral("&Gravar"));
+        QVERIFY(filho<QFrame>(w, "frEditCheque")->isVisible());
+        QCOMPARE(filho<QPushButton>(w, "cmdNovo")->text(), QStringLiteral("&Gravar"));
     } else {
-        QVERIFY(w.frGridCheque()->isVisible());
+        QVERIFY(filho<QFrame>(w, "frGridCheque")->isVisible());
         QCOMPARE(linhasDaGrade(w), 2);
-        QCOMPARE(w.lblTotal()->text(), total);
+        QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), total);
     }
 }
 
@@ -530,7 +538,7 @@ void TstFrmChequesLiquidacao::entradaSoPeloTeclado()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     // A command's access key presses it as a click would, after its short press animation.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
-    QTRY_VERIFY(w.txtCliente()->hasFocus());
+    QTRY_VERIFY(filho<QLineEdit>(w, "txtCliente")->hasFocus());
     const std::pair<const char *, const char *> passos[] = {
         {"txtCliente", "15"},
         {"optCPF", ""},
@@ -562,7 +570,7 @@ void TstFrmChequesLiquidacao::entradaSoPeloTeclado()
         QTest::keyClick(foco, Qt::Key_Return);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
-    QTRY_VERIFY(w.frGridCheque()->isVisible());
+    QTRY_VERIFY(filho<QFrame>(w, "frGridCheque")->isVisible());
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
     const db::Rows r = dados->banco.select(QStringLiteral(
         "SELECT RESPONSAVEL, CPF, SACADO, BANCO, AGENCIA, CONTA, CHEQUE, STATUS, DTBASE, VENC_REAL, "

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "Filho.h"
 #include "TempFolder.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/db/Database.h"
@@ -435,8 +436,8 @@ void TstFrmChequesRecebidos::botaoFiltrar()
     QTimer::singleShot(0, [] {
         auto *f = qobject_cast<frmFiltroCheques *>(QApplication::activeModalWidget());
         QVERIFY(f);
-        f->txtSacado()->setText(QStringLiteral("silva*"));
-        f->cmdOk()->click();
+        filho<QLineEdit>(*f, "txtSacado")->setText(QStringLiteral("silva*"));
+        filho<QPushButton>(*f, "cmdOk")->click();
     });
     w.cmdOpcoes()->click();
     QCOMPARE(codigos(w), QStringList{"5"});
@@ -448,7 +449,7 @@ void TstFrmChequesRecebidos::botaoFiltrar()
     QTimer::singleShot(0, [] {
         auto *f = qobject_cast<frmFiltroCheques *>(QApplication::activeModalWidget());
         QVERIFY(f);
-        f->cmdCancelar()->click();
+        filho<QPushButton>(*f, "cmdCancelar")->click();
     });
     w.cmdOpcoes()->click();
     QCOMPARE(codigos(w).size(), 7);
@@ -604,18 +605,18 @@ void TstFrmChequesRecebidos::enterComoTabEDuploClique()
     QCOMPARE(w.cboBanco()->itemText(1), QStringLiteral("237"));
     QCOMPARE(w.cboConta()->count(), 1);
     QVERIFY(w.cboBanco()->currentText().isEmpty());
-    w.txtCliente()->setFocus();
-    QTest::keyClick(w.txtCliente(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.optCPF()));
+    filho<QLineEdit>(w, "txtCliente")->setFocus();
+    QTest::keyClick(filho<QLineEdit>(w, "txtCliente"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(filho<QRadioButton>(w, "optCPF")));
     w.txtNomeSacado()->setFocus();
     QTest::keyClick(w.txtNomeSacado(), Qt::Key_Enter);
     QVERIFY(w.cboBanco()->hasFocus());
     // The CPF/CNPJ options change the mask and the length, and put the focus in the box.
-    clicaOpcao(w.optCNPJ());
-    QCOMPARE(w.txtCPF()->mask(), QStringLiteral("##.###.###/####-##"));
-    QVERIFY(w.txtCPF()->hasFocus());
-    clicaOpcao(w.optCPF());
-    QCOMPARE(w.txtCPF()->mask(), QStringLiteral("###.###.###-##"));
+    clicaOpcao(filho<QRadioButton>(w, "optCNPJ"));
+    QCOMPARE(filho<ui::MaskedEdit>(w, "txtCPF")->mask(), QStringLiteral("##.###.###/####-##"));
+    QVERIFY(filho<ui::MaskedEdit>(w, "txtCPF")->hasFocus());
+    clicaOpcao(filho<QRadioButton>(w, "optCPF"));
+    QCOMPARE(filho<ui::MaskedEdit>(w, "txtCPF")->mask(), QStringLiteral("###.###.###-##"));
     QVERIFY(contextos.isEmpty());
 }
 
@@ -895,9 +896,9 @@ void TstFrmChequesRecebidos::aspecto()
 
     w.cmdNovo()->click();
     QVERIFY(w.frEditCheque()->isVisible());
-    w.txtCliente()->setText(QStringLiteral("00000002"));
+    filho<QLineEdit>(w, "txtCliente")->setText(QStringLiteral("00000002"));
     w.txtNomeCliente()->setText(QStringLiteral("BRUNO D'ÁVILA - Limite não definido"));
-    w.txtCPF()->setText(QStringLiteral("111.444.777-35"));
+    filho<ui::MaskedEdit>(w, "txtCPF")->setText(QStringLiteral("111.444.777-35"));
     w.txtNomeSacado()->setText(QStringLiteral("COMERCIAL D'ÁVILA DE PRODUTOS ALIMENTÍCIOS LTDA"));
     w.cboBanco()->setEditText(QStringLiteral("341"));
     w.cboAgencia()->setEditText(QStringLiteral("0001"));

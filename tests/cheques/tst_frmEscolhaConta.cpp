@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Filho.h"
 #include "DialogosApoio.h"
 #include "cheques/frmEscolhaConta.h"
 
@@ -46,18 +47,18 @@ void TstFrmEscolhaConta::listaEEscolhe()
     QStringList vistos;
     QString explicacao;
     rodaModal(f, [&](QDialog &) {
-        vistos = itens(f.cboConta());
-        explicacao = f.label2()->text();
-        QCOMPARE(f.cboConta()->currentIndex(), 0);
-        f.cmdOk()->click(); // the first account in name order, untouched
+        vistos = itens(filho<QComboBox>(f, "cboConta"));
+        explicacao = filho<QLabel>(f, "Label2")->text();
+        QCOMPARE(filho<QComboBox>(f, "cboConta")->currentIndex(), 0);
+        filho<QPushButton>(f, "cmdOk")->click(); // the first account in name order, untouched
     });
     QCOMPARE(vistos, QStringList({"002 - BANCO X", "003 - BRADESCO", "001 - CAIXA"}));
     QCOMPARE(explicacao, f.StrDescricao);
     QCOMPARE(f.Conta, QStringLiteral("002"));
 
     rodaModal(f, [&](QDialog &) {
-        f.cboConta()->setCurrentIndex(2);
-        f.cmdOk()->click();
+        filho<QComboBox>(f, "cboConta")->setCurrentIndex(2);
+        filho<QPushButton>(f, "cmdOk")->click();
     });
     QCOMPARE(f.Conta, QStringLiteral("001"));
     QVERIFY(dados.erros.isEmpty());
@@ -76,13 +77,13 @@ void TstFrmEscolhaConta::cancelarDepoisDeEscolher()
     DadosDialogos dados;
     insereContas(dados.banco);
     frmEscolhaConta f;
-    rodaModal(f, [&](QDialog &) { f.cmdOk()->click(); });
+    rodaModal(f, [&](QDialog &) { filho<QPushButton>(f, "cmdOk")->click(); });
     QCOMPARE(f.Conta, QStringLiteral("002"));
     const int r = rodaModal(f, [&](QDialog &d) {
         if (caixaDeFechar)
             d.close();
         else
-            f.cmdFechar()->click();
+            filho<QPushButton>(f, "cmdFechar")->click();
     });
     QCOMPARE(r, int(QDialog::Rejected));
     QCOMPARE(f.Conta, QString());
@@ -94,8 +95,8 @@ void TstFrmEscolhaConta::semContas()
     frmEscolhaConta f;
     int linhas = -1;
     rodaModal(f, [&](QDialog &) {
-        linhas = f.cboConta()->count();
-        f.cmdOk()->click();
+        linhas = filho<QComboBox>(f, "cboConta")->count();
+        filho<QPushButton>(f, "cmdOk")->click();
     });
     QCOMPARE(linhas, 0);
     QCOMPARE(f.Conta, QString());
@@ -107,11 +108,11 @@ void TstFrmEscolhaConta::bancoIlegivelNaoDevolveContaAnterior()
     DadosDialogos dados;
     insereContas(dados.banco);
     frmEscolhaConta f;
-    rodaModal(f, [&](QDialog &) { f.cmdOk()->click(); });
+    rodaModal(f, [&](QDialog &) { filho<QPushButton>(f, "cmdOk")->click(); });
     QCOMPARE(f.Conta, QStringLiteral("002"));
 
     dados.banco.execute(QStringLiteral("DROP TABLE CONTAS_TIPOS"));
-    rodaModal(f, [&](QDialog &) { f.cmdFechar()->click(); });
+    rodaModal(f, [&](QDialog &) { filho<QPushButton>(f, "cmdFechar")->click(); });
     QCOMPARE(dados.erros, QStringList({"frmEscolhaConta - Form_Load"}));
     QCOMPARE(f.Conta, QString()); // no credit goes to the account of the earlier show
 }

@@ -3,6 +3,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "Filho.h"
 #include "DialogosApoio.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "cheques/BuscaRapida.h"
@@ -183,16 +184,16 @@ void TstFrmFiltroCheques::confirmar()
     insereCliente(dados.banco);
     frmFiltroCheques f;
     const int r = rodaModal(f, [&](QDialog &) {
-        QTest::keyClicks(f.txtDesde(), desde);
-        QTest::keyClicks(f.txtAte(), ate);
-        QTest::keyClicks(f.txtDesdeD(), desdeD);
-        QTest::keyClicks(f.txtAteD(), ateD);
-        QTest::keyClicks(f.txtCliente(), cliente);
-        digita(f.txtSacado(), sacado);
-        if (cnpj) f.optCNPJ()->click();
-        QTest::keyClicks(f.txtCPF(), cpf);
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtDesde"), desde);
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtAte"), ate);
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtDesdeD"), desdeD);
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtAteD"), ateD);
+        QTest::keyClicks(filho<QLineEdit>(f, "txtCliente"), cliente);
+        digita(filho<QLineEdit>(f, "txtSacado"), sacado);
+        if (cnpj) filho<QRadioButton>(f, "optCNPJ")->click();
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtCPF"), cpf);
         QCOMPARE(Tessar::OrigemDoFiltro, OrigemFiltro::Nenhuma);
-        f.cmdOk()->click();
+        filho<QPushButton>(f, "cmdOk")->click();
     });
     QCOMPARE(r, int(QDialog::Accepted));
     QVERIFY(dados.erros.isEmpty());
@@ -222,9 +223,9 @@ void TstFrmFiltroCheques::dataInvalidaMantemAberto()
     DadosDialogos dados;
     frmFiltroCheques f;
     const int r = rodaModal(f, [&](QDialog &d) {
-        QTest::keyClicks(f.txtDesde(), QStringLiteral("01012024"));
-        QTest::keyClicks(f.txtAte(), digitado);
-        f.cmdOk()->click();
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtDesde"), QStringLiteral("01012024"));
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtAte"), digitado);
+        filho<QPushButton>(f, "cmdOk")->click();
         QVERIFY(d.isVisible());
         const QList<ui::ShownMessage> m = ui::shownMessages();
         QCOMPARE(m.size(), 1);
@@ -233,9 +234,9 @@ void TstFrmFiltroCheques::dataInvalidaMantemAberto()
         verificaDesligado(); // nothing of the record is filled before every date is good
         QCOMPARE(Tessar::OrigemDoFiltro, OrigemFiltro::Nenhuma);
 
-        f.txtAte()->clear();
-        QTest::keyClicks(f.txtAte(), QStringLiteral("01032024"));
-        f.cmdOk()->click();
+        filho<ui::MaskedEdit>(f, "txtAte")->clear();
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtAte"), QStringLiteral("01032024"));
+        filho<QPushButton>(f, "cmdOk")->click();
     });
     QCOMPARE(r, int(QDialog::Accepted));
     QVERIFY(dados.erros.isEmpty()); // the central error reporter is never involved
@@ -268,12 +269,12 @@ void TstFrmFiltroCheques::cancelar()
     Tessar::OrigemDoFiltro = origemAntes;
     frmFiltroCheques f;
     const int r = rodaModal(f, [&](QDialog &d) {
-        QVERIFY(f.txtSacado()->text().isEmpty()); // the boxes never show the earlier criteria
-        QTest::keyClicks(f.txtSacado(), QStringLiteral("SOUZA"));
+        QVERIFY(filho<QLineEdit>(f, "txtSacado")->text().isEmpty()); // the boxes never show the earlier criteria
+        QTest::keyClicks(filho<QLineEdit>(f, "txtSacado"), QStringLiteral("SOUZA"));
         if (modo == 0)
-            f.cmdCancelar()->click();
+            filho<QPushButton>(f, "cmdCancelar")->click();
         else if (modo == 1)
-            QTest::keyClick(f.txtSacado(), Qt::Key_Escape);
+            QTest::keyClick(filho<QLineEdit>(f, "txtSacado"), Qt::Key_Escape);
         else
             d.close();
     });
@@ -291,50 +292,50 @@ void TstFrmFiltroCheques::perdaDeFocoETeclas()
     rodaModal(f, [&](QDialog &d) {
         QVERIFY(QTest::qWaitForWindowActive(&d));
         // A wrong date is refused as the box loses the focus, and the focus comes back to it.
-        f.txtDesde()->setFocus();
-        QTest::keyClicks(f.txtDesde(), QStringLiteral("31022020"));
-        QTest::keyClick(f.txtDesde(), Qt::Key_Tab);
+        filho<ui::MaskedEdit>(f, "txtDesde")->setFocus();
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtDesde"), QStringLiteral("31022020"));
+        QTest::keyClick(filho<ui::MaskedEdit>(f, "txtDesde"), Qt::Key_Tab);
         QCOMPARE(ui::shownMessages().size(), 1);
-        QVERIFY(f.txtDesde()->hasFocus());
-        f.txtDesde()->clear();
-        QTest::keyClicks(f.txtDesde(), QStringLiteral("01022024"));
+        QVERIFY(filho<ui::MaskedEdit>(f, "txtDesde")->hasFocus());
+        filho<ui::MaskedEdit>(f, "txtDesde")->clear();
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtDesde"), QStringLiteral("01022024"));
 
         // Digits only; Enter moves on like Tab and the code is padded and named on the way out.
-        f.txtCliente()->setFocus();
-        QTest::keyClicks(f.txtCliente(), QStringLiteral("1a2-3"));
-        QCOMPARE(f.txtCliente()->text(), QStringLiteral("123"));
-        QTest::keyClick(f.txtCliente(), Qt::Key_Return);
-        QVERIFY(!f.txtCliente()->hasFocus());
-        QCOMPARE(f.txtCliente()->text(), QStringLiteral("00000123"));
-        QCOMPARE(f.txtNome()->text(), QStringLiteral("ANA D'ÁVILA"));
+        filho<QLineEdit>(f, "txtCliente")->setFocus();
+        QTest::keyClicks(filho<QLineEdit>(f, "txtCliente"), QStringLiteral("1a2-3"));
+        QCOMPARE(filho<QLineEdit>(f, "txtCliente")->text(), QStringLiteral("123"));
+        QTest::keyClick(filho<QLineEdit>(f, "txtCliente"), Qt::Key_Return);
+        QVERIFY(!filho<QLineEdit>(f, "txtCliente")->hasFocus());
+        QCOMPARE(filho<QLineEdit>(f, "txtCliente")->text(), QStringLiteral("00000123"));
+        QCOMPARE(filho<QLineEdit>(f, "txtNome")->text(), QStringLiteral("ANA D'ÁVILA"));
         QVERIFY(d.isVisible()); // Enter pressed no button
         QCOMPARE(ui::shownMessages().size(), 1);
-        QCOMPARE(f.txtDesde()->text(), QStringLiteral("01/02/2024"));
+        QCOMPARE(filho<ui::MaskedEdit>(f, "txtDesde")->text(), QStringLiteral("01/02/2024"));
 
-        f.txtSacado()->setFocus();
-        QTest::keyClicks(f.txtSacado(), QStringLiteral("silva"));
-        QTest::keyClick(f.txtSacado(), Qt::Key_Tab);
-        QCOMPARE(f.txtSacado()->text(), QStringLiteral("SILVA"));
+        filho<QLineEdit>(f, "txtSacado")->setFocus();
+        QTest::keyClicks(filho<QLineEdit>(f, "txtSacado"), QStringLiteral("silva"));
+        QTest::keyClick(filho<QLineEdit>(f, "txtSacado"), Qt::Key_Tab);
+        QCOMPARE(filho<QLineEdit>(f, "txtSacado")->text(), QStringLiteral("SILVA"));
 
         // An empty code empties the name.
-        f.txtCliente()->setFocus();
-        f.txtCliente()->clear();
-        QTest::keyClick(f.txtCliente(), Qt::Key_Tab);
-        QVERIFY(f.txtNome()->text().isEmpty());
+        filho<QLineEdit>(f, "txtCliente")->setFocus();
+        filho<QLineEdit>(f, "txtCliente")->clear();
+        QTest::keyClick(filho<QLineEdit>(f, "txtCliente"), Qt::Key_Tab);
+        QVERIFY(filho<QLineEdit>(f, "txtNome")->text().isEmpty());
 
-        f.optCNPJ()->click();
-        QCOMPARE(f.txtCPF()->mask(), QStringLiteral("##.###.###/####-##"));
-        QVERIFY(f.txtCPF()->hasFocus());
-        f.optCPF()->click();
-        QCOMPARE(f.txtCPF()->mask(), QStringLiteral("###.###.###-##"));
+        filho<QRadioButton>(f, "optCNPJ")->click();
+        QCOMPARE(filho<ui::MaskedEdit>(f, "txtCPF")->mask(), QStringLiteral("##.###.###/####-##"));
+        QVERIFY(filho<ui::MaskedEdit>(f, "txtCPF")->hasFocus());
+        filho<QRadioButton>(f, "optCPF")->click();
+        QCOMPARE(filho<ui::MaskedEdit>(f, "txtCPF")->mask(), QStringLiteral("###.###.###-##"));
 
         // A click on "&Confirmar" from a wrong date shows the date message once, not twice.
-        f.txtAte()->setFocus();
-        QTest::keyClicks(f.txtAte(), QStringLiteral("3102"));
-        QTest::mouseClick(f.cmdOk(), Qt::LeftButton);
+        filho<ui::MaskedEdit>(f, "txtAte")->setFocus();
+        QTest::keyClicks(filho<ui::MaskedEdit>(f, "txtAte"), QStringLiteral("3102"));
+        QTest::mouseClick(filho<QPushButton>(f, "cmdOk"), Qt::LeftButton);
         QCOMPARE(ui::shownMessages().size(), 2);
         QVERIFY(d.isVisible());
-        QVERIFY(f.txtAte()->hasFocus());
+        QVERIFY(filho<ui::MaskedEdit>(f, "txtAte")->hasFocus());
     });
     QVERIFY(dados.erros.isEmpty());
 }
@@ -371,10 +372,10 @@ void TstFrmFiltroCheques::buscaCliente()
     };
     frmFiltroCheques f;
     rodaModal(f, [&](QDialog &) {
-        f.txtCliente()->setText(QStringLiteral("00000777"));
-        f.cmdBuscarCliente()->click();
-        QTEST(f.txtCliente()->text(), "codigo");
-        QTEST(f.txtNome()->text(), "nome");
+        filho<QLineEdit>(f, "txtCliente")->setText(QStringLiteral("00000777"));
+        filho<QPushButton>(f, "cmdBuscarCliente")->click();
+        QTEST(filho<QLineEdit>(f, "txtCliente")->text(), "codigo");
+        QTEST(filho<QLineEdit>(f, "txtNome")->text(), "nome");
     });
     QCOMPARE(pedido, QStringLiteral("Nome/nome/50;Código/codigo/8;CPF/CPF/15;CLIENTES;") +
                          dados.file(QStringLiteral("dados.mdb")) + QStringLiteral(";XXX"));

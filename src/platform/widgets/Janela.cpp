@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QWindow>
@@ -25,6 +26,12 @@ class RastreadorAtivacao : public QObject
             return r;
         }();
         return *rastreador;
+    }
+
+    // The window is being shown again: its next activation is that showing's, whoever had it last.
+    void esquece(const QWidget *janela)
+    {
+        if (m_ultima == janela) m_ultima = nullptr;
     }
 
   private:
@@ -91,9 +98,15 @@ void Janela::legendas(QAbstractButton *botao, const QString &consulta, const QSt
     if (!agora.isNull()) botao->setText(agora);
 }
 
-void Janela::setBotaoCancelar(QAbstractButton *botao)
+void Janela::setBotaoCancelar(QAbstractButton *botao, TeclaEsc esc)
 {
     m_cancelar = botao;
+    m_escPressiona = esc == TeclaEsc::Pressiona;
+}
+
+QAbstractButton *Janela::botaoCancelar() const
+{
+    return m_cancelar;
 }
 
 bool Janela::confirmaCancelar()
@@ -135,7 +148,8 @@ void Janela::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (m_cancelar && m_cancelar->isEnabled() && m_cancelar->isVisible()) m_cancelar->click();
+        if (m_escPressiona && m_cancelar && m_cancelar->isEnabled() && m_cancelar->isVisible())
+            m_cancelar->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -237,10 +251,19 @@ void Janela::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous() && !m_mostrada) {
         m_mostrada = true;
+        m_jaAtiva = false;
+        RastreadorAtivacao::instancia().esquece(this);
         m_primeira = true;
         Form_Activate();
         m_primeira = false;
     }
+}
+
+void Janela::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Hidden by the program (closed, not minimised): showing it again is a new showing.
+    if (!event->spontaneous()) m_mostrada = false;
 }
 
 void Janela::ativada(bool deOutraJanela)

@@ -53,6 +53,9 @@ class Janela : public QDialog
     const QString &nome() const { return m_nome; }
     QString contexto(const QString &rotina) const; // "<nome> - <rotina>"
 
+    // Whether Esc presses the cancel button (see setBotaoCancelar).
+    enum class TeclaEsc { Pressiona, Ignora };
+
     Modo modo() const { return m_modo; }
     bool emEdicao() const { return m_modo != Modo::Consulta; }
 
@@ -74,10 +77,10 @@ class Janela : public QDialog
     void legendas(QAbstractButton *botao, const QString &consulta, const QString &novo,
                   const QString &alteracao);
 
-    // Esc presses this button (when enabled); with none, Esc does nothing. Moving the focus to
-    // it abandons the entry: the box left behind is not checked.
-    void setBotaoCancelar(QAbstractButton *botao);
-    QAbstractButton *botaoCancelar() const { return m_cancelar; }
+    // Esc presses this button (when enabled), unless esc is Ignora; with none, Esc does nothing.
+    // Moving the focus to it abandons the entry: the box left behind is not checked.
+    void setBotaoCancelar(QAbstractButton *botao, TeclaEsc esc = TeclaEsc::Pressiona);
+    QAbstractButton *botaoCancelar() const; // out of line: QPointer needs the complete type
     // What the close box does during an entry, and the cancel question's text.
     void setFechoEmEdicao(FechoEmEdicao fecho) { m_fecho = fecho; }
     void setPerguntaCancelar(const QString &texto) { m_pergunta = texto; }
@@ -115,13 +118,15 @@ class Janela : public QDialog
     };
     bool corrigindo() const { return m_corrigindo > 0; }
 
-    // Called on the first showing of the window and on each real return to it (a window of the
-    // system opened from it has closed); not when a message box closes.
+    // Called on each showing of the window (the first, or again after it was hidden) and on each
+    // real return to it (a window of the system opened from it has closed); not when a message box
+    // closes. primeiraAtivacao() tells a showing from a return.
     virtual void Form_Activate() {}
     bool primeiraAtivacao() const { return m_primeira; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
@@ -139,6 +144,7 @@ class Janela : public QDialog
     Modo m_modo = Modo::Consulta;
     QList<Legendas> m_legendas;
     QPointer<QAbstractButton> m_cancelar;
+    bool m_escPressiona = true;
     FechoEmEdicao m_fecho = FechoEmEdicao::Pergunta;
     QString m_pergunta = QStringLiteral("Deseja realmente cancelar a alteração neste registro?");
     QHash<QObject *, std::function<void()>> m_perdas;

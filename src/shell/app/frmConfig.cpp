@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -21,7 +20,6 @@
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
-#include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/TrataErro.h"
@@ -31,11 +29,6 @@ namespace
 
 const QString Titulo = QStringLiteral("Configurações do Sistema");
 const QString MascaraIOF = QStringLiteral("#,######");
-
-QString contexto(const char *rotina)
-{
-    return QStringLiteral("frmConfig - ") + QString::fromLatin1(rotina);
-}
 
 QString dados()
 {
@@ -85,10 +78,10 @@ std::optional<std::int16_t> DiasCompensacao(const QString &texto)
 } // namespace config
 
 frmConfig::frmConfig(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : ui::Janela(QStringLiteral("frmConfig"), parent)
 {
-    setObjectName(QStringLiteral("frmConfig"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(Titulo);
     setModal(true);
 
@@ -176,25 +169,26 @@ frmConfig::frmConfig(QWidget *parent)
     // Enter moves from box to box (Form_KeyPress); the buttons keep theirs.
     ui::installEnterAsTab(this);
 
+    setBotaoCancelar(m_cmdFechar);
+
     connect(m_cmdOk, &QPushButton::clicked, this, &frmConfig::cmdOk_Click);
     connect(m_cmdFechar, &QPushButton::clicked, this, &frmConfig::cmdFechar_Click);
 }
 
 frmConfig::~frmConfig() = default;
 
-void frmConfig::showEvent(QShowEvent *event)
+void frmConfig::Form_Activate()
 {
     if (!m_carregado) {
         m_carregado = true;
         Form_Load();
         m_txtIof->setFocus(Qt::OtherFocusReason);
     }
-    QDialog::showEvent(event);
 }
 
 void frmConfig::Form_Load()
 {
-    ui::trap(contexto("Form_Load"), [&] {
+    trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(dados());
         m_Data1 = std::make_unique<db::Recordset>(m_banco, QStringLiteral("CONFIG"));
         db::Recordset &rs = *m_Data1;
@@ -229,7 +223,7 @@ void frmConfig::Form_Load()
 
 void frmConfig::cmdOk_Click()
 {
-    ui::trap(contexto("cmdOk_Click"), [&] {
+    trata(QStringLiteral("cmdOk_Click"), [&] {
         if (!m_Data1) throw Tessar::ErroExecucao(91, QStringLiteral("A tabela CONFIG não está aberta."));
         m_Data1->moveFirst();
 
@@ -281,5 +275,5 @@ void frmConfig::cmdOk_Click()
 
 void frmConfig::cmdFechar_Click()
 {
-    ui::trap(contexto("cmdFechar_Click"), [&] { reject(); });
+    trata(QStringLiteral("cmdFechar_Click"), [&] { reject(); });
 }

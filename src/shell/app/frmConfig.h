@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 
 #include "platform/db/Currency.h"
 #include "platform/db/Database.h"
+#include "platform/widgets/Janela.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -48,7 +48,7 @@ std::optional<std::int16_t> DiasCompensacao(const QString &texto);
 
 // "Configurações do Sistema": edits the one row of CONFIG (IOF, D+, CMC7 reader, grouped
 // settlement posting, clearing of the cheque filter), writing LIMITE back as it was.
-class frmConfig : public QDialog
+class frmConfig : public ui::Janela
 {
     Q_OBJECT
   public:
@@ -61,7 +61,7 @@ class frmConfig : public QDialog
     void cmdFechar_Click();
 
   protected:
-    void showEvent(QShowEvent *event) override;
+    void Form_Activate() override;
 
   private:
     ui::MaskedEdit *m_txtIof = nullptr;

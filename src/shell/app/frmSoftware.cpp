@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QVersionNumber>
 
-#include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
 
 namespace
@@ -41,9 +40,8 @@ QString revisaoFormatada(int revision)
     return r.size() == 1 ? r : r.left(1) + QLatin1Char('.') + r.mid(1);
 }
 
-frmSoftware::frmSoftware(QWidget *parent) : QDialog(parent)
+frmSoftware::frmSoftware(QWidget *parent) : ui::Janela(QStringLiteral("frmSoftware"), parent)
 {
-    setObjectName(QStringLiteral("frmSoftware"));
     setWindowTitle(QStringLiteral("Sobre este software"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixels(6720), twipsToPixels(3855));
@@ -77,14 +75,15 @@ frmSoftware::frmSoftware(QWidget *parent) : QDialog(parent)
     ok->setGeometry(twipsToPixels(5040), twipsToPixels(3240), twipsToPixels(1575), twipsToPixels(495));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &frmSoftware::Command1_Click);
-    // Esc closes the box too: QDialog rejects on Esc.
+    // Esc closes the box too.
+    setBotaoCancelar(ok);
     if (QScreen *tela = QGuiApplication::primaryScreen()) move(tela->geometry().center() - rect().center());
     Form_Load();
 }
 
 void frmSoftware::Form_Load()
 {
-    ui::trap(QStringLiteral("frmSoftware - Form_Load"), [this] {
+    trata(QStringLiteral("Form_Load"), [this] {
         const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
         lblVer->setText(QString::number(v.majorVersion()));
         lblAtu->setText(QString::number(v.minorVersion()));

@@ -1,23 +1,24 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/widgets/Janela.h"
 
 class QLabel;
 
 // The about box: the product's title and the program's version in three parts.
-class frmSoftware : public QDialog
+class frmSoftware : public ui::Janela
 {
     Q_OBJECT
   public:
     explicit frmSoftware(QWidget *parent = nullptr);
 
-    QLabel *lblVer = nullptr;
-    QLabel *lblAtu = nullptr;
-    QLabel *lblRev = nullptr;
-
   public slots:
     void Form_Load();
     void Command1_Click();
+
+  private:
+    QLabel *lblVer = nullptr;
+    QLabel *lblAtu = nullptr;
+    QLabel *lblRev = nullptr;
 };
 
 // The revision as the box shows it: 6 -> "6", 12 -> "1.2", 105 -> "1.05".

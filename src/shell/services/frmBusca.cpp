@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -33,11 +32,6 @@
 
 namespace
 {
-
-QString contexto(const char *rotina)
-{
-    return QStringLiteral("frmBusca - ") + QString::fromLatin1(rotina);
-}
 
 // Entries in use: never more than the twelve the request holds.
 int numEntradas()
@@ -180,10 +174,10 @@ bool GravaModo(const QString &tabela, bool qualquerParte)
 } // namespace busca
 
 frmBusca::frmBusca(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+    : ui::Janela(QStringLiteral("frmBusca"), parent)
 {
-    setObjectName(QStringLiteral("frmBusca"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Busca Rápida"));
     setModal(true);
 
@@ -285,6 +279,15 @@ frmBusca::frmBusca(QWidget *parent)
     // Key preview: the dialog sees the keys of its controls first.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
+    setBotaoCancelar(m_cmdCancelar);
+    aoPerderFoco(m_Text1, [this] { Text1_LostFocus(); });
+    aoPerderFoco(m_Combo1, [this] { Combo1_LostFocus(); });
+    // A numeric criterion's keyword takes the keys of its kind.
+    filtraTeclas(m_Text1, [this](char16_t tecla) -> char16_t {
+        const int c = criterio();
+        if (c < 1 || c > numEntradas() || !entrada(c).Numerico) return tecla;
+        return Tessar::FiltroTecla(entrada(c).Moeda ? QStringLiteral("M") : QStringLiteral("N"))(tecla);
+    });
 
     connect(m_cmdOk, &QPushButton::clicked, this, &frmBusca::cmdOK_Click);
     connect(m_Command1, &QPushButton::clicked, this, &frmBusca::Command1_Click);
@@ -312,24 +315,9 @@ int frmBusca::criterio() const
     return m_Combo1->currentIndex() + 1;
 }
 
-void frmBusca::showEvent(QShowEvent *event)
-{
-    if (!m_carregado) {
-        m_carregado = true;
-        Form_Load();
-    }
-    QDialog::showEvent(event);
-}
-
-void frmBusca::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
-}
-
 void frmBusca::Form_Load()
 {
-    ui::trap(contexto("Form_Load"), [&] {
+    trata(QStringLiteral("Form_Load"), [&] {
         m_Combo1->clear();
         for (int k = 1; k <= numEntradas(); ++k)
             m_Combo1->addItem(entrada(k).Titulo);
@@ -346,11 +334,12 @@ void frmBusca::Form_Load()
 
 void frmBusca::Form_Activate()
 {
-    ui::trap(contexto("Form_Activate"), [&] {
-        if (m_primeiraAtivacao) {
-            m_primeiraAtivacao = false;
-            move(x(), y() - ui::twipsToPixels(240));
-        }
+    if (!m_carregado) {
+        m_carregado = true;
+        Form_Load();
+    }
+    trata(QStringLiteral("Form_Activate"), [&] {
+        if (primeiraAtivacao()) move(x(), y() - ui::twipsToPixels(240));
         m_Text1->setFocus(Qt::ActiveWindowFocusReason);
     });
 }
@@ -385,7 +374,7 @@ void frmBusca::AtzGrid()
 
 void frmBusca::cmdOK_Click()
 {
-    ui::trap(contexto("cmdOK_Click"), [&] {
+    trata(QStringLiteral("cmdOK_Click"), [&] {
         const Ampulheta ampulheta;
         const busca::Instrucao i = busca::InstrucaoBusca(criterio(), m_Text1->text(), m_optLike->isChecked());
         abreFonte(i.sql, i.parametros);
@@ -396,7 +385,7 @@ void frmBusca::cmdOK_Click()
 
 void frmBusca::List1_HeadClick(int coluna)
 {
-    ui::trap(contexto("List1_HeadClick"), [&] {
+    trata(QStringLiteral("List1_HeadClick"), [&] {
         if (coluna < 0 || coluna >= numEntradas() || m_fonte.isEmpty()) return;
         abreFonte(busca::Reordena(m_fonte, entrada(coluna + 1).Campo), m_parametros);
         AtzGrid();
@@ -406,7 +395,7 @@ void frmBusca::List1_HeadClick(int coluna)
 void frmBusca::List1_DblClick()
 {
     bool fecha = false;
-    ui::trap(contexto("List1_DblClick"), [&] {
+    trata(QStringLiteral("List1_DblClick"), [&] {
         db::Recordset *rs = m_Data1.get();
         if (!rs || rs->recordCount() <= 0 || rs->bof() || rs->eof()) {
             Tessar::RetornoBusca = Tessar::NadaEscolhido;
@@ -434,7 +423,7 @@ void frmBusca::cmdCancelar_Click()
 
 void frmBusca::Form_KeyDown(int tecla)
 {
-    ui::trap(contexto("Form_KeyDown"), [&] {
+    trata(QStringLiteral("Form_KeyDown"), [&] {
         if (tecla == Qt::Key_F2)
             List1_DblClick();
         else if (tecla == Qt::Key_Escape)
@@ -444,14 +433,14 @@ void frmBusca::Form_KeyDown(int tecla)
 
 void frmBusca::List1_KeyDown(int tecla)
 {
-    ui::trap(contexto("List1_KeyDown"), [&] {
+    trata(QStringLiteral("List1_KeyDown"), [&] {
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) List1_DblClick();
     });
 }
 
 void frmBusca::Combo1_KeyPress(char16_t &tecla)
 {
-    ui::trap(contexto("Combo1_KeyPress"), [&] {
+    trata(QStringLiteral("Combo1_KeyPress"), [&] {
         if (tecla == 13) {
             tecla = 0;
             m_Text1->setFocus(Qt::TabFocusReason);
@@ -472,63 +461,45 @@ void frmBusca::Combo1_LostFocus()
 
 void frmBusca::Text1_KeyPress(char16_t &tecla)
 {
-    ui::trap(contexto("Text1_KeyPress"), [&] {
-        if (tecla == 13) {
-            tecla = 0;
-            cmdOK_Click();
-            return;
-        }
-        const int c = criterio();
-        if (c >= 1 && c <= numEntradas() && entrada(c).Numerico)
-            tecla = Tessar::FiltraTecla(tecla, entrada(c).Moeda ? QStringLiteral("M") : QStringLiteral("N"));
+    // Enter runs the search; the typed keys pass the keyword's key filter.
+    trata(QStringLiteral("Text1_KeyPress"), [&] {
+        if (tecla != 13) return;
+        tecla = 0;
+        cmdOK_Click();
     });
 }
 
 void frmBusca::Text1_LostFocus()
 {
-    ui::trap(contexto("Text1_LostFocus"), [&] { m_Text1->setText(m_Text1->text().toUpper()); });
+    trata(QStringLiteral("Text1_LostFocus"), [&] { m_Text1->setText(m_Text1->text().toUpper()); });
 }
 
 bool frmBusca::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || w->window() != this) return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
+    if (w && w->window() == this && event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
         if (tecla->key() == Qt::Key_F2 || tecla->key() == Qt::Key_Escape) {
             Form_KeyDown(tecla->key());
             return true;
         }
-        const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-        if (watched == m_List1 || watched == m_List1->viewport()) {
-            if (enter) {
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            if (watched == m_List1 || watched == m_List1->viewport()) {
                 List1_KeyDown(tecla->key());
                 return true;
             }
-            return false;
-        }
-        const QString texto = tecla->text();
-        if ((watched == m_Text1 || watched == m_Combo1) &&
-            (enter || (texto.size() == 1 && texto.at(0).unicode() >= 32))) {
-            char16_t c = enter ? char16_t(13) : texto.at(0).unicode();
-            const char16_t original = c;
-            if (watched == m_Text1)
-                Text1_KeyPress(c);
-            else
-                Combo1_KeyPress(c);
-            if (c == original && !enter) return false;
-            if (c != 0 && watched == m_Text1) m_Text1->insert(QString(QChar(c)));
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusOut) {
-        const auto razao = static_cast<QFocusEvent *>(event)->reason();
-        // A popup or another window taking the focus is no leaving of the control.
-        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason) {
-            if (watched == m_Text1) Text1_LostFocus();
-            if (watched == m_Combo1) Combo1_LostFocus();
+            if (watched == m_Text1 || watched == m_Combo1) {
+                char16_t c = 13;
+                if (watched == m_Text1)
+                    Text1_KeyPress(c);
+                else
+                    Combo1_KeyPress(c);
+                return true;
+            }
         }
     }
-    return QDialog::eventFilter(watched, event);
+    // The keyword's key filter and the focus losses.
+    return ui::Janela::eventFilter(watched, event);
 }
 
 void frmBusca::keyPressEvent(QKeyEvent *event)
@@ -542,7 +513,7 @@ void frmBusca::keyPressEvent(QKeyEvent *event)
 
 void frmBusca::Form_Unload()
 {
-    ui::trap(contexto("Form_Unload"), [&] {
+    trata(QStringLiteral("Form_Unload"), [&] {
         Tessar::LimpaCamposBusca();
         m_Combo1->clear();
         // A folder that cannot be written keeps the file as it was; the mode is only a convenience.

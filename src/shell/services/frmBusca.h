@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "platform/db/Database.h"
+#include "platform/widgets/Janela.h"
 #include "shell/services/Tessar.h"
 
 class QComboBox;
@@ -75,7 +75,7 @@ bool GravaModo(const QString &tabela, bool qualquerParte);
 // "Busca Rápida": lists the rows of Tessar::TabelaBusca in Tessar::BancoBusca for the entries of
 // Tessar::CamposBusca, narrows them by a keyword and answers, in Tessar::RetornoBusca, a
 // condition on the chosen row's key column ("XXX" when nothing was chosen).
-class frmBusca : public QDialog
+class frmBusca : public ui::Janela
 {
     Q_OBJECT
   public:
@@ -92,7 +92,7 @@ class frmBusca : public QDialog
 
   public slots:
     void Form_Load();
-    void Form_Activate();
+    void Form_Activate() override;
     void Form_Unload();
     void Form_KeyDown(int tecla);
     void cmdOK_Click();
@@ -111,8 +111,6 @@ class frmBusca : public QDialog
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
@@ -136,6 +134,5 @@ class frmBusca : public QDialog
     QVariantList m_parametros;
 
     bool m_carregado = false;
-    bool m_primeiraAtivacao = true;
     bool m_descarregado = false;
 };

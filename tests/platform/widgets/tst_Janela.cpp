@@ -55,6 +55,7 @@ class Ficha : public ui::Janela
     }
     using ui::Janela::contexto;
     using ui::Janela::corrige;
+    using ui::Janela::setBotaoCancelar;
     using ui::Janela::setFechoEmEdicao;
     using ui::Janela::setModo;
     using ui::Janela::trata;
@@ -116,6 +117,16 @@ class tst_Janela : public QObject
         f.fechar->setEnabled(false);
         QTest::keyClick(&f, Qt::Key_Escape);
         QCOMPARE(f.cancelados, 1);
+
+        // A window whose Esc does nothing still abandons the entry towards its cancel button.
+        f.fechar->setEnabled(true);
+        f.setBotaoCancelar(f.fechar, ui::Janela::TeclaEsc::Ignora);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(f.cancelados, 1);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.a->setFocus();
+        f.fechar->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.perdas, 0);
     }
 
     void closeBoxDuringEntry_data()
@@ -231,6 +242,13 @@ class tst_Janela : public QObject
         f.activateWindow();
         QTRY_COMPARE(QGuiApplication::focusWindow(), f.windowHandle());
         QCOMPARE(f.ativacoes, 2);
+
+        // Hidden and shown again (a dialog run a second time): a new showing, counted once.
+        f.hide();
+        f.show();
+        QCOMPARE(f.ativacoes, 3);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), f.windowHandle());
+        QCOMPARE(f.ativacoes, 3);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 
+#include "Filho.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Trap.h"
@@ -165,9 +166,9 @@ class TstPrincipal : public QObject
     {
         frmSoftware caixa;
         QCOMPARE(caixa.windowTitle(), QStringLiteral("Sobre este software"));
-        QCOMPARE(caixa.lblVer->text(), QStringLiteral("3"));
-        QCOMPARE(caixa.lblAtu->text(), QStringLiteral("0"));
-        QCOMPARE(caixa.lblRev->text(), QStringLiteral("6"));
+        QCOMPARE(filho<QLabel>(caixa, "lblVer")->text(), QStringLiteral("3"));
+        QCOMPARE(filho<QLabel>(caixa, "lblAtu")->text(), QStringLiteral("0"));
+        QCOMPARE(filho<QLabel>(caixa, "lblRev")->text(), QStringLiteral("6"));
         caixa.show();
         QTest::keyClick(&caixa, Qt::Key_Escape);
         QVERIFY(!caixa.isVisible());
