@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -10,14 +9,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QShowEvent>
 #include <QStringListModel>
 #include <QStyle>
 #include <QTableView>
@@ -59,16 +56,6 @@ const QString Titulo = QStringLiteral("Arquivo de Cheques");
 const QString MascaraData = QStringLiteral("##/##/####");
 const QString MascaraCPF = QStringLiteral("###.###.###-##");
 const QString MascaraCNPJ = QStringLiteral("##.###.###/####-##");
-
-// An error that AuxiliarSQL has already handed to the error reporter: it ends the calling
-// handler's body without a second report.
-struct ErroInformado {
-};
-
-QString contexto(const QString &rotina)
-{
-    return NomeJanela + QStringLiteral(" - ") + rotina;
-}
 
 // The status tabs, left to right: control, caption, code in StatusAba, tooltip, handler's name.
 struct Aba {
@@ -179,10 +166,10 @@ QComboBox *comboLivre(const char *nome, int maximo, QWidget *pai)
 // ------------------------------------------------------------------------------------------
 
 frmChequesRecebidos::frmChequesRecebidos(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : ui::Janela(NomeJanela, parent)
 {
-    setObjectName(NomeJanela);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(Titulo);
     setModal(true);
 
@@ -191,6 +178,13 @@ frmChequesRecebidos::frmChequesRecebidos(QWidget *parent)
     montaBotoes();
 
     m_frEditCheque->hide();
+    // "&Fechar" abandons an entry (no check of the box left), but Esc neither closes the register
+    // nor drops an entry; the close box during one asks the cancel question.
+    setBotaoCancelar(m_cmdFechar, TeclaEsc::Ignora);
+    setFechoEmEdicao(ui::FechoEmEdicao::Pergunta);
+    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
+    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
+    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
     // Hiding the grid's frame uncovers the entry face, and showing it covers the entry face again.
     m_frGridCheque->installEventFilter(this);
 
@@ -264,6 +258,7 @@ frmChequesRecebidos::~frmChequesRecebidos()
 void frmChequesRecebidos::montaFaceLista()
 {
     m_abas = new ui::ToggleTabs(this);
+    m_abas->setObjectName(QStringLiteral("abas"));
     std::array<ui::ToggleButton **, 6> destinos = {&m_cmdAberto,   &m_cmdLiquidados, &m_cmdProrrogados,
                                                    &m_cmdRetornos, &m_cmdArquivado,  &m_cmdTodos};
     for (size_t i = 0; i < Abas.size(); ++i) {
@@ -556,11 +551,26 @@ void frmChequesRecebidos::montaFaceEntrada()
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
-    for (QWidget *w : {static_cast<QWidget *>(m_txtVencimento), static_cast<QWidget *>(m_txtDMais),
-                       static_cast<QWidget *>(m_txtTaxa), static_cast<QWidget *>(m_txtDespesa),
-                       static_cast<QWidget *>(m_txtValorFace), static_cast<QWidget *>(m_txtLiquido),
-                       static_cast<QWidget *>(m_txtCliente), static_cast<QWidget *>(m_txtCPF)})
-        w->installEventFilter(this);
+    filtraTeclas(m_txtCliente, Tessar::FiltroTecla(QStringLiteral("N")));
+    aoPerderFoco(m_txtVencimento, [this] { txtVencimento_LostFocus(); });
+    aoGanharFoco(m_txtDMais, [this] { txtDMais_GotFocus(); });
+    aoPerderFoco(m_txtDMais, [this] { txtDMais_LostFocus(); });
+    aoPerderFoco(m_txtTaxa, [this] { txtTaxa_LostFocus(); });
+    aoPerderFoco(m_txtDespesa, [this] { txtDespesa_LostFocus(); });
+    aoPerderFoco(m_txtValorFace, [this] { txtValorFace_LostFocus(); });
+    aoPerderFoco(m_txtLiquido, [this] {
+        // Only a net the user typed works the rate back: passing through the box on the way to the
+        // notes must not set D+ to 0 and rework the rate of every cheque entered.
+        if (m_txtLiquido->isModified()) txtLiquido_LostFocus();
+    });
+    aoPerderFoco(m_txtCliente, [this] { txtCliente_LostFocus(); });
+    aoPerderFoco(m_txtCPF, [this] { txtCPF_LostFocus(); });
+    aoGanharFoco(m_txtCPF, [this] {
+        // The reader is offered once the focus has settled, outside the focus change.
+        QTimer::singleShot(0, this, [this] {
+            if (m_txtCPF->hasFocus()) txtCPF_GotFocus();
+        });
+    });
     connect(m_cmdBuscarCliente, &QPushButton::clicked, this, &frmChequesRecebidos::cmdBuscarCliente_Click);
     connect(m_cmdBuscaSacado, &QPushButton::clicked, this, &frmChequesRecebidos::cmdBuscaSacado_Click);
 }
@@ -599,20 +609,6 @@ void frmChequesRecebidos::montaBotoes()
 
 // --- Helpers ---------------------------------------------------------------------------
 
-bool frmChequesRecebidos::Trata(const QString &rotina, const std::function<void()> &corpo)
-{
-    bool inteiro = false;
-    ui::trap(contexto(rotina), [&] {
-        try {
-            corpo();
-            inteiro = true;
-        } catch (const ErroInformado &) {
-            // Reported where it happened; this body just stops.
-        }
-    });
-    return inteiro;
-}
-
 db::Recordset &frmChequesRecebidos::AuxiliarSQL(const QString &sql)
 {
     const bool lido = ui::trap(contexto(QStringLiteral("AuxiliarSQL")), [&] {
@@ -621,7 +617,7 @@ db::Recordset &frmChequesRecebidos::AuxiliarSQL(const QString &sql)
         else
             m_dtAux = std::make_unique<db::Recordset>(m_banco, sql);
     });
-    if (!lido) throw ErroInformado{};
+    if (!lido) throw ui::ErroInformado{};
     return *m_dtAux;
 }
 
@@ -640,11 +636,6 @@ db::Recordset &frmChequesRecebidos::dtBase()
     if (!m_dtBase)
         m_dtBase = std::make_unique<db::Recordset>(m_banco, SQLBase + QStringLiteral(" Order By Codigo"));
     return *m_dtBase;
-}
-
-bool frmChequesRecebidos::emEdicao() const
-{
-    return m_cmdFechar->text() != QStringLiteral("&Fechar");
 }
 
 cheques::OrdemLista frmChequesRecebidos::ordem() const
@@ -669,7 +660,7 @@ void frmChequesRecebidos::Form_Load()
         }
     } seta;
 
-    Trata(QStringLiteral("Form_Load"), [&] {
+    trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(Tessar::ArquivoDados());
 
         // The configuration row: created empty when missing; Null values keep the settings in memory.
@@ -714,41 +705,16 @@ void frmChequesRecebidos::Form_Load()
     });
 }
 
-void frmChequesRecebidos::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous() && !m_ativado) {
-        m_ativado = true;
-        // The first activation: the load has just read the list and stands on its first row, so
-        // reading it again would only repeat the same rows.
-        SoSituacao = false;
-        AtzGrid();
-        m_dgrCheques->setFocus();
-    }
-}
-
 void frmChequesRecebidos::Form_Activate()
 {
-    Trata(QStringLiteral("Form_Activate"), [&] {
+    trata(QStringLiteral("Form_Activate"), [&] {
         SoSituacao = false;
-        if (m_dtCheque) RelerLista();
+        // On the first showing the load has just read the list and stands on its first row, so
+        // reading it again would only repeat the same rows.
+        if (!primeiraAtivacao() && m_dtCheque) RelerLista();
         AtzGrid();
+        if (primeiraAtivacao()) m_dgrCheques->setFocus();
     });
-}
-
-void frmChequesRecebidos::keyPressEvent(QKeyEvent *event)
-{
-    // The register has no cancel button: Esc neither closes it nor drops an entry.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frmChequesRecebidos::reject()
-{
-    Form_Unload();
 }
 
 void frmChequesRecebidos::cmdFechar_Click()
@@ -756,16 +722,9 @@ void frmChequesRecebidos::cmdFechar_Click()
     close();
 }
 
-void frmChequesRecebidos::Form_Unload()
+void frmChequesRecebidos::abandonaEdicao()
 {
-    if (!emEdicao()) {
-        QDialog::reject();
-        return;
-    }
-    Trata(QStringLiteral("Form_Unload"), [&] {
-        if (ui::msgBox(QStringLiteral("Deseja realmente cancelar a alteração neste registro?"),
-                       ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1, this) != ui::Answer::Yes)
-            return;
+    trata(QStringLiteral("Form_Unload"), [&] {
         if (m_dtBase) m_dtBase->requery();
         ModoLista();
         RelerLista();
@@ -779,69 +738,20 @@ void frmChequesRecebidos::ModoLista()
          {m_cmdNovo, m_cmdAltSituacao, m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista, m_cmdBaixarTodos})
         b->setEnabled(true);
     m_abas->setEnabled(true);
-    m_cmdFechar->setText(QStringLiteral("&Fechar"));
-    m_cmdAlterar->setText(QStringLiteral("&Alterar"));
-    m_cmdNovo->setText(QStringLiteral("&Novo"));
+    setModo(ui::Modo::Consulta);
     m_cmdDuplicar->setEnabled(false);
     m_frGridCheque->show();
 }
 
 bool frmChequesRecebidos::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_frGridCheque) {
-        if (event->type() == QEvent::Hide || event->type() == QEvent::Show) {
-            m_frEditCheque->setHidden(!m_frGridCheque->isHidden());
-            // The combos are filled once per opening, before the entry face first shows them: on a
-            // large file their three queries cost seconds that a user who only looks never needs.
-            if (m_frGridCheque->isHidden() && !m_combosPreenchidos) PreencheCombos();
-        }
-        return QDialog::eventFilter(watched, event);
+    if (watched == m_frGridCheque && (event->type() == QEvent::Hide || event->type() == QEvent::Show)) {
+        m_frEditCheque->setHidden(!m_frGridCheque->isHidden());
+        // The combos are filled once per opening, before the entry face first shows them: on a
+        // large file their three queries cost seconds that a user who only looks never needs.
+        if (m_frGridCheque->isHidden() && !m_combosPreenchidos) PreencheCombos();
     }
-    if (watched == m_txtCliente && event->type() == QEvent::KeyPress) {
-        // The client code takes digits only (the key filter of kind "N").
-        const QString tecla = static_cast<QKeyEvent *>(event)->text();
-        if (!tecla.isEmpty() && tecla.at(0).isPrint() &&
-            Tessar::FiltraTecla(tecla.at(0).unicode(), QStringLiteral("N")) == 0)
-            return true;
-    }
-    if (event->type() == QEvent::FocusIn && watched == m_txtDMais) {
-        txtDMais_GotFocus();
-    } else if (event->type() == QEvent::FocusIn && watched == m_txtCPF) {
-        // An entry into the box, not the focus coming back to it when a dialog closes. The reader is
-        // offered once the focus has settled, outside the focus change.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !m_corrigindo)
-            QTimer::singleShot(0, this, [this] {
-                if (m_txtCPF->hasFocus()) txtCPF_GotFocus();
-            });
-    } else if (event->type() == QEvent::FocusOut && isVisible() && !m_corrigindo) {
-        // Only a move inside this window is a loss of focus: a message box or a popup taking the
-        // focus for a moment is not.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
-        // Towards "&Cancelar" the entry is being abandoned: no check of what it holds.
-        const bool abandona = QApplication::focusWidget() == m_cmdFechar;
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !abandona) {
-            if (watched == m_txtVencimento)
-                txtVencimento_LostFocus();
-            else if (watched == m_txtDMais)
-                txtDMais_LostFocus();
-            else if (watched == m_txtTaxa)
-                txtTaxa_LostFocus();
-            else if (watched == m_txtDespesa)
-                txtDespesa_LostFocus();
-            else if (watched == m_txtValorFace)
-                txtValorFace_LostFocus();
-            else if (watched == m_txtLiquido) {
-                // Only a net the user typed works the rate back: passing through the box on the way
-                // to the notes must not set D+ to 0 and rework the rate of every cheque entered.
-                if (m_txtLiquido->isModified()) txtLiquido_LostFocus();
-            } else if (watched == m_txtCliente)
-                txtCliente_LostFocus();
-            else if (watched == m_txtCPF)
-                txtCPF_LostFocus();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return ui::Janela::eventFilter(watched, event);
 }
 
 // --- The list ----------------------------------------------------------------------------
@@ -868,7 +778,7 @@ void frmChequesRecebidos::executaAba(int indice)
 
 void frmChequesRecebidos::clicaAba(int indice)
 {
-    Trata(QString::fromLatin1(Abas[size_t(indice)].rotina), [&] {
+    trata(QString::fromLatin1(Abas[size_t(indice)].rotina), [&] {
         ui::ToggleButton *aba = m_abas->tab(indice);
         if (aba->isPressed()) {
             m_abas->setIndex(indice);
@@ -907,7 +817,7 @@ void frmChequesRecebidos::cmdTodos_Click()
 
 void frmChequesRecebidos::repeteAba(const char *rotina)
 {
-    Trata(QString::fromLatin1(rotina), [&] {
+    trata(QString::fromLatin1(rotina), [&] {
         for (int i : {AbaAbertos, AbaProrrogados, AbaRetornos, AbaArquivado, AbaLiquidados, AbaTodos})
             if (m_abas->tab(i)->isPressed()) return executaAba(i);
     });
@@ -932,7 +842,7 @@ void frmChequesRecebidos::optValor_Click()
 
 void frmChequesRecebidos::AtivaFiltro()
 {
-    Trata(QStringLiteral("AtivaFiltro"), [&] {
+    trata(QStringLiteral("AtivaFiltro"), [&] {
         // Only criteria that the cheque filter confirmed are cheque criteria: those of the movement
         // filter (a movement type, a reconciliation text) would empty the list under a client called
         // "Crédito". Otherwise the record counts as unset, its flag as the opening set it.
@@ -985,7 +895,7 @@ void frmChequesRecebidos::MostraLinhaAtual()
 
 void frmChequesRecebidos::AtzGrid()
 {
-    Trata(QStringLiteral("AtzGrid"), [&] {
+    trata(QStringLiteral("AtzGrid"), [&] {
         if (m_modelo->columnCount() <= 2) return;
         QStringList legendas;
         for (const Coluna &c : Colunas)
@@ -1005,7 +915,7 @@ void frmChequesRecebidos::AtzGrid()
 void frmChequesRecebidos::PreencheCombos()
 {
     m_combosPreenchidos = true;
-    Trata(QStringLiteral("PreencheCombos"), [&] {
+    trata(QStringLiteral("PreencheCombos"), [&] {
         const std::pair<QComboBox *, QString> consultas[] = {
             {m_cboBanco, QStringLiteral("Select Banco From Cheques_Recebidos Where IsNull(Banco)=False Group "
                                         "By Banco Order By Banco")},
@@ -1032,7 +942,7 @@ void frmChequesRecebidos::PreencheCombos()
 
 void frmChequesRecebidos::txtLoc_Change()
 {
-    Trata(QStringLiteral("txtLoc_Change"), [&] {
+    trata(QStringLiteral("txtLoc_Change"), [&] {
         const cheques::Condicao c = cheques::CondicaoLocalizarCheque(m_txtLoc->text());
         if (lista().findFirst(c.sql, c.parametros)) MostraLinhaAtual();
     });
@@ -1040,7 +950,7 @@ void frmChequesRecebidos::txtLoc_Change()
 
 void frmChequesRecebidos::dtCheque_Reposition()
 {
-    Trata(QStringLiteral("dtCheque_Reposition"), [&] {
+    trata(QStringLiteral("dtCheque_Reposition"), [&] {
         if (!m_dtCheque || m_dtCheque->bof() || m_dtCheque->eof()) return;
         const db::Rows hoje =
             m_banco.select(QStringLiteral("select sum(valor) as TVALOR, SUM(LIQUIDO) AS TLIQUIDO "
@@ -1060,14 +970,14 @@ void frmChequesRecebidos::dtCheque_Reposition()
 void frmChequesRecebidos::dgrCheques_DblClick()
 {
     // The edit command of the current row, through its button, so that its own checks apply.
-    Trata(QStringLiteral("dgrCheques_DblClick"), [&] {
+    trata(QStringLiteral("dgrCheques_DblClick"), [&] {
         if (m_cmdAlterar->isEnabled()) m_cmdAlterar->click();
     });
 }
 
 void frmChequesRecebidos::cmdOpcoes_Click()
 {
-    Trata(QStringLiteral("cmdOpções_Click"), [&] {
+    trata(QStringLiteral("cmdOpções_Click"), [&] {
         {
             frmFiltroCheques filtro(this);
             filtro.exec();
@@ -1094,7 +1004,7 @@ void frmChequesRecebidos::imprime(const char *rotina, const QString &pergunta, c
                                   const QString &ordenacao, bool ordena)
 {
     bool mostrado = false;
-    Trata(QString::fromLatin1(rotina), [&] {
+    trata(QString::fromLatin1(rotina), [&] {
         if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("R"))) return;
         if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1, this) != ui::Answer::Yes)
             return;
@@ -1148,7 +1058,7 @@ void frmChequesRecebidos::cmdClientes_Click()
 
 void frmChequesRecebidos::optCPF_Click()
 {
-    Trata(QStringLiteral("optCPF_Click"), [&] {
+    trata(QStringLiteral("optCPF_Click"), [&] {
         m_txtCPF->setMask(MascaraCPF);
         m_txtCPF->setMaxLength(14);
         m_txtCPF->setFocus();
@@ -1157,7 +1067,7 @@ void frmChequesRecebidos::optCPF_Click()
 
 void frmChequesRecebidos::optCNPJ_Click()
 {
-    Trata(QStringLiteral("optCNPJ_Click"), [&] {
+    trata(QStringLiteral("optCNPJ_Click"), [&] {
         m_txtCPF->setMask(MascaraCNPJ);
         m_txtCPF->setMaxLength(18);
         m_txtCPF->setFocus();
@@ -1202,25 +1112,23 @@ bool frmChequesRecebidos::vencimentoReal()
         return true;
     }
     // The date check shows its own message for a text that is no date.
-    if (r.situacao == S::DataInvalida)
+    if (r.situacao == S::DataInvalida) {
         Tessar::ValidaData(m_txtVencimento->text());
-    else
-        ui::msgBox(cheques::MsgVencimentoAnterior, ui::Buttons::Ok, ui::Icon::Information, Titulo, 1, this);
-    // Taking the focus back makes another box lose it; that box is not handled meanwhile.
-    m_corrigindo = true;
-    m_txtVencimento->setFocus(Qt::OtherFocusReason);
-    m_corrigindo = false;
+        focaliza(m_txtVencimento);
+    } else {
+        corrige(m_txtVencimento, cheques::MsgVencimentoAnterior, ui::Icon::Information);
+    }
     return false;
 }
 
 void frmChequesRecebidos::txtVencimento_LostFocus()
 {
-    Trata(QStringLiteral("txtVencimento_LostFocus"), [&] { vencimentoReal(); });
+    trata(QStringLiteral("txtVencimento_LostFocus"), [&] { vencimentoReal(); });
 }
 
 void frmChequesRecebidos::txtDMais_GotFocus()
 {
-    Trata(QStringLiteral("txtDMais_GotFocus"), [&] {
+    trata(QStringLiteral("txtDMais_GotFocus"), [&] {
         // After the click that brought the focus has placed the cursor.
         QTimer::singleShot(0, m_txtDMais, [caixa = m_txtDMais] {
             if (caixa->hasFocus()) caixa->selectAll();
@@ -1230,7 +1138,7 @@ void frmChequesRecebidos::txtDMais_GotFocus()
 
 void frmChequesRecebidos::txtDMais_LostFocus()
 {
-    Trata(QStringLiteral("txtDMais_LostFocus"), [&] {
+    trata(QStringLiteral("txtDMais_LostFocus"), [&] {
         // A due date sent back for correction leaves a stale real due date: nothing to recompute from.
         if (vencimentoReal()) Calc_Desagio();
     });
@@ -1238,7 +1146,7 @@ void frmChequesRecebidos::txtDMais_LostFocus()
 
 void frmChequesRecebidos::Calc_Desagio()
 {
-    Trata(QStringLiteral("Calc_Desagio"), [&] {
+    trata(QStringLiteral("Calc_Desagio"), [&] {
         const cheques::Calculo r = cheques::Calc_Desagio(caixas(), Tessar::IOF, feriado());
         escreve(r);
         if (r.falha) informaFalha(*r.falha);
@@ -1247,7 +1155,7 @@ void frmChequesRecebidos::Calc_Desagio()
 
 void frmChequesRecebidos::txtTaxa_LostFocus()
 {
-    Trata(QStringLiteral("txtTaxa_LostFocus"), [&] { Calc_Desagio(); });
+    trata(QStringLiteral("txtTaxa_LostFocus"), [&] { Calc_Desagio(); });
 }
 
 void frmChequesRecebidos::txtDespesa_LostFocus()
@@ -1257,7 +1165,7 @@ void frmChequesRecebidos::txtDespesa_LostFocus()
 
 void frmChequesRecebidos::txtValorFace_LostFocus()
 {
-    Trata(QStringLiteral("txtValorFace_LostFocus"), [&] {
+    trata(QStringLiteral("txtValorFace_LostFocus"), [&] {
         Calc_Desagio();
         limiteDoValorFace();
     });
@@ -1265,7 +1173,7 @@ void frmChequesRecebidos::txtValorFace_LostFocus()
 
 void frmChequesRecebidos::txtLiquido_LostFocus()
 {
-    Trata(QStringLiteral("txtLíquido_LostFocus"), [&] {
+    trata(QStringLiteral("txtLíquido_LostFocus"), [&] {
         const bool lume = os::existsNoCase(Tessar::PastaDados, QStringLiteral("lumeveiculos.cfg"));
         const cheques::Calculo r = cheques::TaxaDoLiquido(caixas(), lume, Tessar::IOF, feriado());
         if (!r.aviso.isEmpty()) {
@@ -1327,9 +1235,8 @@ QWidget *frmChequesRecebidos::caixa(cheques::Caixa qual) const
 void frmChequesRecebidos::focaliza(QWidget *caixa)
 {
     if (!caixa) return;
-    m_corrigindo = true;
+    Corrigindo corrigindo(this);
     caixa->setFocus(Qt::OtherFocusReason);
-    m_corrigindo = false;
 }
 
 void frmChequesRecebidos::mostraMensagem(const QString &texto, ui::Icon icone)
@@ -1375,7 +1282,7 @@ cheques::CaixasCheque frmChequesRecebidos::caixasCheque() const
 
 void frmChequesRecebidos::LimparCampos()
 {
-    Trata(QStringLiteral("LimparCampos"), [&] {
+    trata(QStringLiteral("LimparCampos"), [&] {
         for (QLineEdit *c :
              {static_cast<QLineEdit *>(m_txtCheque), m_txtCliente, static_cast<QLineEdit *>(m_txtCPF),
               static_cast<QLineEdit *>(m_txtDataBase), m_txtNomeCliente, m_txtNomeSacado, m_txtObservacoes,
@@ -1396,14 +1303,12 @@ void frmChequesRecebidos::modoEdicao(bool novo)
          {m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista, m_cmdAltSituacao, m_cmdBaixarTodos})
         b->setEnabled(false);
     m_abas->setEnabled(false);
-    m_cmdFechar->setText(QStringLiteral("&Cancelar"));
+    setModo(novo ? ui::Modo::Novo : ui::Modo::Alteracao);
     if (novo) {
-        m_cmdNovo->setText(QStringLiteral("&Gravar"));
         m_cmdDuplicar->setEnabled(true);
     } else {
         m_cmdNovo->setEnabled(false);
         m_cmdAlterar->setEnabled(true);
-        m_cmdAlterar->setText(QStringLiteral("&Gravar"));
     }
 }
 
@@ -1445,9 +1350,9 @@ void frmChequesRecebidos::aplicaVerificacao(const cheques::Verificacao &v)
 // "&Novo" / "&Gravar"
 void frmChequesRecebidos::cmdNovo_Click()
 {
-    Trata(QStringLiteral("cmdNovo_Click"), [&] {
+    trata(QStringLiteral("cmdNovo_Click"), [&] {
         if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("C"))) return;
-        if (m_cmdNovo->text() == QStringLiteral("&Novo"))
+        if (modo() != ui::Modo::Novo)
             abreEntrada();
         else
             gravaNovo();
@@ -1485,9 +1390,9 @@ bool frmChequesRecebidos::gravaNovo()
 
 void frmChequesRecebidos::cmdDuplicar_Click()
 {
-    Trata(QStringLiteral("cmdDuplicar_Click"), [&] {
+    trata(QStringLiteral("cmdDuplicar_Click"), [&] {
         if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("C"))) return;
-        if (m_cmdNovo->text() != QStringLiteral("&Gravar") || !m_frGridCheque->isHidden()) return;
+        if (modo() != ui::Modo::Novo || !m_frGridCheque->isHidden()) return;
         Duplicando = true;
         cmdNovo_Click();
         if (Duplicando) {
@@ -1521,20 +1426,20 @@ void frmChequesRecebidos::cmdAlterar_Click()
 {
     const bool soSituacao = SoSituacao;
     SoSituacao = false; // for the one click that "&Situação" hands over
-    Trata(QStringLiteral("cmdAlterar_Click"), [&] {
+    trata(QStringLiteral("cmdAlterar_Click"), [&] {
         if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("A"))) return;
         const std::optional<int> codigo = chequeSelecionado(false);
         if (!codigo) return;
-        if (m_cmdAlterar->text() == QStringLiteral("&Alterar"))
+        if (modo() != ui::Modo::Alteracao)
             entraEdicao(soSituacao);
         else
-            gravaEdicao();
+            gravaAlteracao();
     });
 }
 
 void frmChequesRecebidos::cmdAltSituacao_Click()
 {
-    Trata(QStringLiteral("cmdAltSituação_Click"), [&] {
+    trata(QStringLiteral("cmdAltSituação_Click"), [&] {
         SoSituacao = true;
         cmdAlterar_Click();
         SoSituacao = false;
@@ -1597,7 +1502,7 @@ void frmChequesRecebidos::entraEdicao(bool soSituacao)
     }
 }
 
-void frmChequesRecebidos::gravaEdicao()
+void frmChequesRecebidos::gravaAlteracao()
 {
     const cheques::Verificacao v = cheques::VerificaCheque(m_banco, caixasCheque(), Tessar::IOF);
     aplicaVerificacao(v);
@@ -1622,7 +1527,7 @@ void frmChequesRecebidos::gravaEdicao()
 
 void frmChequesRecebidos::cmdExcluir_Click()
 {
-    Trata(QStringLiteral("cmdExcluir_Click"), [&] {
+    trata(QStringLiteral("cmdExcluir_Click"), [&] {
         if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("E"))) return;
         const std::optional<int> codigo = chequeSelecionado(true);
         if (!codigo) return;
@@ -1643,7 +1548,7 @@ void frmChequesRecebidos::cmdExcluir_Click()
 
 void frmChequesRecebidos::cmdBaixarTodos_Click()
 {
-    Trata(QStringLiteral("cmdBaixarTodos_Click"), [&] {
+    trata(QStringLiteral("cmdBaixarTodos_Click"), [&] {
         if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("A"))) return;
         if (ui::msgBox(cheques::MsgConfirmaLiquidarTodos, ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1,
                        this) != ui::Answer::Yes)
@@ -1667,7 +1572,7 @@ void frmChequesRecebidos::cmdBaixarTodos_Click()
 
 void frmChequesRecebidos::txtCliente_LostFocus()
 {
-    Trata(QStringLiteral("txtCliente_LostFocus"), [&] {
+    trata(QStringLiteral("txtCliente_LostFocus"), [&] {
         const cheques::ConsultaCliente r = cheques::ConsultaCodigoCliente(m_banco, m_txtCliente->text());
         m_txtCliente->setText(r.cliente);
         m_txtNomeCliente->setText(r.nomeCliente);
@@ -1677,7 +1582,7 @@ void frmChequesRecebidos::txtCliente_LostFocus()
 
 void frmChequesRecebidos::cmdBuscarCliente_Click()
 {
-    Trata(QStringLiteral("cmdBuscarCliente_Click"), [&] {
+    trata(QStringLiteral("cmdBuscarCliente_Click"), [&] {
         cheques::PreparaBuscaCliente();
         if (const auto &abre = cheques::AbreBusca()) abre(this);
         const std::optional<QString> codigo = cheques::CodigoDaBuscaCliente(Tessar::RetornoBusca);
@@ -1689,7 +1594,7 @@ void frmChequesRecebidos::cmdBuscarCliente_Click()
 
 void frmChequesRecebidos::cmdBuscaSacado_Click()
 {
-    Trata(QStringLiteral("cmdBuscaSacado_Click"), [&] {
+    trata(QStringLiteral("cmdBuscaSacado_Click"), [&] {
         cheques::PreparaBuscaSacado();
         if (const auto &abre = cheques::AbreBusca()) abre(this);
         const std::optional<cheques::SacadoEscolhido> s = cheques::CpfDaBuscaSacado(Tessar::RetornoBusca);
@@ -1702,7 +1607,7 @@ void frmChequesRecebidos::cmdBuscaSacado_Click()
 
 void frmChequesRecebidos::txtCPF_LostFocus()
 {
-    Trata(QStringLiteral("txtCPF_LostFocus"), [&] {
+    trata(QStringLiteral("txtCPF_LostFocus"), [&] {
         const cheques::ConsultaDocumento r =
             cheques::ConsultaCPF(m_banco, m_txtCPF->text(), m_cboBanco->currentText(),
                                  m_cboAgencia->currentText(), m_cboConta->currentText());
@@ -1721,7 +1626,7 @@ void frmChequesRecebidos::txtCPF_LostFocus()
 
 void frmChequesRecebidos::txtCPF_GotFocus()
 {
-    Trata(QStringLiteral("txtCPF_GotFocus"), [&] {
+    trata(QStringLiteral("txtCPF_GotFocus"), [&] {
         if (!cheques::OfereceLeitorCMC(Tessar::CMC7, Tessar::LeituraCMC, m_txtCheque->text(),
                                        m_cboConta->currentText(), m_cboAgencia->currentText(),
                                        m_cboBanco->currentText()))

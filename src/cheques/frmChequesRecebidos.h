@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 
 #include <functional>
@@ -8,6 +7,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
+#include "platform/widgets/Janela.h"
 #include "cheques/ChequeCalculos.h"
 #include "cheques/ChequeGravacao.h"
 #include "cheques/ChequeLista.h"
@@ -40,10 +40,10 @@ class ToggleTabs;
 // shared filter record, with their total, the filter caption and today's totals) and an entry
 // face for one cheque, in the same place: hiding the grid's frame uncovers the entry frame.
 //
-// Handlers report a failure through ui::trap under "frmChequesRecebidos - <routine>"; Trata()
-// runs a handler's body so, and an error already reported by AuxiliarSQL stops the caller's
-// body quietly instead of being reported twice.
-class frmChequesRecebidos : public QDialog
+// Handlers run under the window base's trata() ("frmChequesRecebidos - <routine>"); an error
+// already reported by AuxiliarSQL stops the caller's body quietly instead of being reported twice.
+// Esc does nothing here; the close box during an entry asks the cancel question.
+class frmChequesRecebidos : public ui::Janela
 {
     Q_OBJECT
   public:
@@ -53,92 +53,17 @@ class frmChequesRecebidos : public QDialog
     // Area and letters of the user rights that guard the register's commands.
     static inline const QString AreaAcesso = QStringLiteral("Arquivo de Cheques Recebidos");
 
-    // --- Window variables ------------------------------------------------------------
-    const QString &sqlBase() const { return SQLBase; }
-    const QString &sqlLista() const { return SQLLista; }
-    const QString &formulaLista() const { return FormulaLista; }
-    const QString &whereLista() const { return WhereLista; }
+    // The pressed status tab's code, and the report selection formula of the list on screen
+    // (FormulaLista, else the tab's status).
     const QString &statusAba() const { return StatusAba; }
-    // The report selection formula of the list on screen (FormulaLista, else the tab's status).
     QString formulaRelatorio() const;
     cheques::OrdemLista ordem() const;
 
-    // --- Data sources ------------------------------------------------------------------
-    db::Database &banco() { return m_banco; }
-    db::Recordset *dtCheque() const { return m_dtCheque.get(); } // null until loaded
-    db::Recordset &dtBase();                                     // opened on its first use
-    db::Recordset *dtAux() const { return m_dtAux.get(); }
-    report::ReportControl &rptCheques() { return m_rptCheques; }
-
-    // --- List face ---------------------------------------------------------------------
-    ui::ToggleTabs *abas() const { return m_abas; }
-    ui::ToggleButton *cmdAberto() const { return m_cmdAberto; }
-    ui::ToggleButton *cmdLiquidados() const { return m_cmdLiquidados; }
-    ui::ToggleButton *cmdProrrogados() const { return m_cmdProrrogados; }
-    ui::ToggleButton *cmdRetornos() const { return m_cmdRetornos; }
-    ui::ToggleButton *cmdArquivado() const { return m_cmdArquivado; }
-    ui::ToggleButton *cmdTodos() const { return m_cmdTodos; }
-    QLabel *lblTotal() const { return m_lblTotal; }
-    QFrame *frGridCheque() const { return m_frGridCheque; }
-    QTableView *dgrCheques() const { return m_dgrCheques; }
-    db::RecordsetModel *modeloCheques() const { return m_modelo; }
-    QLabel *lblFiltro() const { return m_lblFiltro; }
-    QRadioButton *optCli() const { return m_optCli; }
-    QRadioButton *optVen() const { return m_optVen; }
-    QRadioButton *optChe() const { return m_optChe; }
-    QRadioButton *optValor() const { return m_optValor; }
-    QLineEdit *txtHojeLan() const { return m_txtHojeLan; }
-    QLineEdit *txtHojeLiq() const { return m_txtHojeLiq; }
-    QLineEdit *txtLoc() const { return m_txtLoc; }
-
-    QPushButton *cmdNovo() const { return m_cmdNovo; }
-    QPushButton *cmdAlterar() const { return m_cmdAlterar; }
-    QPushButton *cmdDuplicar() const { return m_cmdDuplicar; }
-    QPushButton *cmdExcluir() const { return m_cmdExcluir; }
-    QPushButton *cmdOpcoes() const { return m_cmdOpcoes; }
-    QPushButton *cmdLista() const { return m_cmdLista; }
-    QPushButton *cmdSoma() const { return m_cmdSoma; }
-    QPushButton *cmdClientes() const { return m_cmdClientes; }
-    QPushButton *cmdAltSituacao() const { return m_cmdAltSituacao; }
-    QPushButton *cmdBaixarTodos() const { return m_cmdBaixarTodos; }
-    QPushButton *cmdFechar() const { return m_cmdFechar; }
-
-    // --- Entry face --------------------------------------------------------------------
-    QFrame *frEditCheque() const { return m_frEditCheque; }
-    QLineEdit *txtCliente() const { return m_txtCliente; }
-    QPushButton *cmdBuscarCliente() const { return m_cmdBuscarCliente; }
-    QLineEdit *txtNomeCliente() const { return m_txtNomeCliente; }
-    QRadioButton *optCPF() const { return m_optCPF; }
-    QRadioButton *optCNPJ() const { return m_optCNPJ; }
-    ui::MaskedEdit *txtCPF() const { return m_txtCPF; }
-    QPushButton *cmdBuscaSacado() const { return m_cmdBuscaSacado; }
-    QLineEdit *txtNomeSacado() const { return m_txtNomeSacado; }
-    QComboBox *cboBanco() const { return m_cboBanco; }
-    QComboBox *cboAgencia() const { return m_cboAgencia; }
-    QComboBox *cboConta() const { return m_cboConta; }
-    ui::MaskedEdit *txtCheque() const { return m_txtCheque; }
-    QComboBox *cboStatus() const { return m_cboStatus; }
-    ui::MaskedEdit *txtDataBase() const { return m_txtDataBase; }
-    ui::MaskedEdit *txtVencimento() const { return m_txtVencimento; }
-    QLineEdit *txtVencimentoReal() const { return m_txtVencimentoReal; }
-    QLabel *lblVencimentoReal() const { return m_lblVencimentoReal; }
-    QLineEdit *txtDMais() const { return m_txtDMais; }
-    QLineEdit *txtValorFace() const { return m_txtValorFace; }
-    QLineEdit *txtTaxa() const { return m_txtTaxa; }
-    QLineEdit *txtDesagio() const { return m_txtDesagio; }
-    QLineEdit *txtDespesa() const { return m_txtDespesa; }
-    QLineEdit *txtIof() const { return m_txtIof; }
-    QLineEdit *txtLiquido() const { return m_txtLiquido; }
-    QLineEdit *txtObservacoes() const { return m_txtObservacoes; }
-    QLabel *txtPrazo() const { return m_txtPrazo; }
-
-    // True in entry and edit mode: the close command reads "&Cancelar".
-    bool emEdicao() const;
-
   public slots:
     void Form_Load();
-    void Form_Activate();
-    void Form_Unload(); // the close request: closes in list mode, asks in entry or edit mode
+    // The first showing and each real return: the list read again (but for the first showing,
+    // just read by the load) and the grid laid out.
+    void Form_Activate() override;
 
     void cmdAberto_Click();
     void cmdLiquidados_Click();
@@ -188,7 +113,7 @@ class frmChequesRecebidos : public QDialog
   public:
     // --- Routines shared by the register's commands ------------------------------------
     // Reads an SQL text into dtAux and answers it; a failure is reported here, under
-    // "AuxiliarSQL", and then stops the calling handler's body (see Trata).
+    // "AuxiliarSQL", and then stops the calling handler's body (ui::ErroInformado).
     db::Recordset &AuxiliarSQL(const QString &sql);
     void AtzGrid();
     void AtivaFiltro();
@@ -205,14 +130,11 @@ class frmChequesRecebidos : public QDialog
     void RelerLista();
     // The grid's current row follows dtCheque's, and today's totals are read again.
     void MostraLinhaAtual();
-    // Runs a handler's body under the trap "frmChequesRecebidos - <rotina>"; true when it ran to its end.
-    bool Trata(const QString &rotina, const std::function<void()> &corpo);
 
   protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close box's Yes to the cancel question: back to the list, read again.
+    void abandonaEdicao() override;
 
   private:
     void montaFaceLista();
@@ -228,14 +150,14 @@ class frmChequesRecebidos : public QDialog
     void escreve(const cheques::Calculo &calculo);
     void informaFalha(const cheques::ErroCalculo &falha);
     cheques::TesteFeriado feriado();
+    db::Recordset &dtBase(); // opened on its first use
     // The due-date step; false when it sent the focus back to the due-date box.
     bool vencimentoReal();
-    bool corrigindo() const { return m_corrigindo; }
     // The entry face's part of the commands.
     void abreEntrada();
     bool gravaNovo();
     void entraEdicao(bool soSituacao);
-    void gravaEdicao();
+    void gravaAlteracao();
     // The common start of edit and delete: the list has a current row. The row's code, or nothing
     // after the message.
     std::optional<int> chequeSelecionado(bool exclusao);
@@ -270,8 +192,6 @@ class frmChequesRecebidos : public QDialog
     std::unique_ptr<db::Recordset> m_dtAux;
     report::ReportControl m_rptCheques;
     bool m_sincronizando = false; // the grid is being moved to dtCheque's row by code
-    bool m_corrigindo = false;    // a box is taking the focus back for correction
-    bool m_ativado = false;       // the window has been shown
     bool m_combosPreenchidos = false;
     int m_codigoEditado = 0; // the held row of edit mode
     // The boxes the deságio, IOF and net were last fixed for (a typed net, a loaded cheque).

@@ -41,6 +41,13 @@
 namespace
 {
 
+// The register's grid model, as its grid shows it.
+db::RecordsetModel *modelo(const QWidget &w)
+{
+    return static_cast<db::RecordsetModel *>(filho<QTableView>(w, "dgrCheques")->model());
+}
+
+
 // Rights by letter; a letter in `negadas` is refused.
 struct AcessoDeTeste : useraccess::ControleAcesso {
     static inline QStringList negadas;
@@ -115,7 +122,7 @@ class Dados : public TempFolder
 QStringList codigos(const frmChequesRecebidos &w)
 {
     QStringList r;
-    const db::RecordsetModel *m = w.modeloCheques();
+    const db::RecordsetModel *m = modelo(w);
     for (int i = 0; i < m->rowCount(); ++i)
         r << m->data(m->index(i, 15)).toString();
     return r;
@@ -124,8 +131,8 @@ QStringList codigos(const frmChequesRecebidos &w)
 // The cheque number of the grid's current row.
 QString chequeAtual(const frmChequesRecebidos &w)
 {
-    const QModelIndex i = w.dgrCheques()->currentIndex();
-    return i.isValid() ? w.modeloCheques()->data(w.modeloCheques()->index(i.row(), 7)).toString() : QString();
+    const QModelIndex i = filho<QTableView>(w, "dgrCheques")->currentIndex();
+    return i.isValid() ? modelo(w)->data(modelo(w)->index(i.row(), 7)).toString() : QString();
 }
 
 QRadioButton *opcao(const frmChequesRecebidos &w, const QString &nome)
@@ -166,12 +173,13 @@ QString pdfParaTexto(const QString &pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Entry mode as "&Novo" leaves it: the grid's frame hidden, the captions of entry mode.
+// Entry mode as "&Novo" leaves it (the grid's frame hidden, the captions of entry mode), with the
+// boxes empty but for D+ 0.
 void modoEntrada(frmChequesRecebidos &w)
 {
-    w.cmdNovo()->setText(QStringLiteral("&Gravar"));
-    w.cmdFechar()->setText(QStringLiteral("&Cancelar"));
-    w.frGridCheque()->hide();
+    filho<QPushButton>(w, "cmdNovo")->click();
+    w.LimparCampos();
+    filho<QLineEdit>(w, "txtDMais")->setText(QStringLiteral("0"));
 }
 
 void mostra(frmChequesRecebidos &w)
@@ -339,20 +347,20 @@ void TstFrmChequesRecebidos::abasEOrdem()
     frmChequesRecebidos w;
     mostra(w);
     QCOMPARE(w.windowTitle(), QStringLiteral("Arquivo de Cheques"));
-    QVERIFY(w.cmdAberto()->isPressed());
+    QVERIFY(filho<ui::ToggleButton>(w, "cmdAberto")->isPressed());
     QCOMPARE(w.statusAba(), QStringLiteral("AB"));
     QVERIFY(opcao(w, "optCli")->isChecked());
-    QVERIFY(!w.cmdDuplicar()->isEnabled());
+    QVERIFY(!filho<QPushButton>(w, "cmdDuplicar")->isEnabled());
 
     QTest::mouseClick(::aba(w, aba), Qt::LeftButton);
     clicaOpcao(w, ordem);
     QCOMPARE(w.statusAba(), status);
-    QCOMPARE(w.abas()->tab(w.abas()->index())->objectName(), aba);
+    QCOMPARE(filho<ui::ToggleTabs>(w, "abas")->tab(filho<ui::ToggleTabs>(w, "abas")->index())->objectName(), aba);
     QCOMPARE(codigos(w), esperados);
-    QCOMPARE(w.lblTotal()->text(), total);
-    QCOMPARE(w.lblFiltro()->text(), QStringLiteral("Filtro: ")); // in force, no criterion set
+    QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), total);
+    QCOMPARE(filho<QLabel>(w, "lblFiltro")->text(), QStringLiteral("Filtro: ")); // in force, no criterion set
     // The grid's captions and money columns.
-    const db::RecordsetModel *m = w.modeloCheques();
+    const db::RecordsetModel *m = modelo(w);
     QCOMPARE(m->headerData(11, Qt::Horizontal).toString(), QStringLiteral("Valor"));
     QCOMPARE(m->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Líquido"));
     QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Responsável"));
@@ -369,16 +377,16 @@ void TstFrmChequesRecebidos::abaPressionadaContinuaPressionada()
         QTest::mouseClick(aba(w, nome), Qt::LeftButton);
         QVERIFY(aba(w, nome)->isPressed());
         int pressionadas = 0;
-        for (int i = 0; i < w.abas()->count(); ++i)
-            pressionadas += w.abas()->tab(i)->isPressed();
+        for (int i = 0; i < filho<ui::ToggleTabs>(w, "abas")->count(); ++i)
+            pressionadas += filho<ui::ToggleTabs>(w, "abas")->tab(i)->isPressed();
         QCOMPARE(pressionadas, 1);
     }
     QCOMPARE(codigos(w), (QStringList{"1", "2", "8"}));
     // Another Part shows a status by pressing its tab and running its handler.
-    w.cmdRetornos()->setPressed(true);
+    filho<ui::ToggleButton>(w, "cmdRetornos")->setPressed(true);
     w.cmdRetornos_Click();
     QCOMPARE(codigos(w), QStringList{"6"});
-    QVERIFY(!w.cmdAberto()->isPressed());
+    QVERIFY(!filho<ui::ToggleButton>(w, "cmdAberto")->isPressed());
 }
 
 void TstFrmChequesRecebidos::filtroAoAbrir_data()
@@ -421,8 +429,8 @@ void TstFrmChequesRecebidos::filtroAoAbrir()
 
     frmChequesRecebidos w;
     QCOMPARE(codigos(w), esperados);
-    QCOMPARE(w.lblFiltro()->text(), legenda);
-    QCOMPARE(w.lblTotal()->text(), total);
+    QCOMPARE(filho<QLabel>(w, "lblFiltro")->text(), legenda);
+    QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), total);
     QVERIFY(contextos.isEmpty());
 }
 
@@ -439,10 +447,10 @@ void TstFrmChequesRecebidos::botaoFiltrar()
         filho<QLineEdit>(*f, "txtSacado")->setText(QStringLiteral("silva*"));
         filho<QPushButton>(*f, "cmdOk")->click();
     });
-    w.cmdOpcoes()->click();
+    filho<QPushButton>(w, "cmdOpcoes")->click();
     QCOMPARE(codigos(w), QStringList{"5"});
-    QCOMPARE(w.lblFiltro()->text(), QStringLiteral("Filtro: Sacado: SILVA*"));
-    QCOMPARE(w.lblTotal()->text(), QStringLiteral("R$ 10,25"));
+    QCOMPARE(filho<QLabel>(w, "lblFiltro")->text(), QStringLiteral("Filtro: Sacado: SILVA*"));
+    QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), QStringLiteral("R$ 10,25"));
     QCOMPARE(w.formulaRelatorio(), QStringLiteral("{Cheques_Recebidos.Sacado} LIKE '*SILVA[*]*'"));
 
     // Cancelled: the dialog reset the record, so the filter goes off.
@@ -451,9 +459,9 @@ void TstFrmChequesRecebidos::botaoFiltrar()
         QVERIFY(f);
         filho<QPushButton>(*f, "cmdCancelar")->click();
     });
-    w.cmdOpcoes()->click();
+    filho<QPushButton>(w, "cmdOpcoes")->click();
     QCOMPARE(codigos(w).size(), 7);
-    QCOMPARE(w.lblFiltro()->text(), QStringLiteral(" "));
+    QCOMPARE(filho<QLabel>(w, "lblFiltro")->text(), QStringLiteral(" "));
     QVERIFY(w.formulaRelatorio().isEmpty());
     QVERIFY(contextos.isEmpty());
 }
@@ -487,11 +495,11 @@ void TstFrmChequesRecebidos::arquivoIlegivel()
     mostra(w);
     // What was set up before the failure works; the rest reports its own failure.
     contextos.clear();
-    QTest::mouseClick(w.cmdTodos(), Qt::LeftButton);
-    QTest::keyClicks(w.txtLoc(), QStringLiteral("1"));
+    QTest::mouseClick(filho<ui::ToggleButton>(w, "cmdTodos"), Qt::LeftButton);
+    QTest::keyClicks(filho<QLineEdit>(w, "txtLoc"), QStringLiteral("1"));
     QCOMPARE(contextos,
              (QStringList{"frmChequesRecebidos - AuxiliarSQL", "frmChequesRecebidos - txtLoc_Change"}));
-    QTest::mouseClick(w.cmdFechar(), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(w, "cmdFechar"), Qt::LeftButton);
     QVERIFY(!w.isVisible());
 }
 
@@ -501,16 +509,16 @@ void TstFrmChequesRecebidos::localizar()
     mostra(w);
     QTest::mouseClick(aba(w, "cmdTodos"), Qt::LeftButton); // order of entry: 1 2 3 5 6 7 8
     QCOMPARE(chequeAtual(w), QStringLiteral("000301"));
-    QTest::keyClicks(w.txtLoc(), QStringLiteral("12"));
+    QTest::keyClicks(filho<QLineEdit>(w, "txtLoc"), QStringLiteral("12"));
     QCOMPARE(chequeAtual(w), QStringLiteral("120002"));
-    QTest::keyClicks(w.txtLoc(), QStringLiteral("0005"));
+    QTest::keyClicks(filho<QLineEdit>(w, "txtLoc"), QStringLiteral("0005"));
     QCOMPARE(chequeAtual(w), QStringLiteral("120005"));
     // Quote and pattern characters are taken literally: no error, no unintended match.
     for (const QString &texto : {QStringLiteral("1'"), QStringLiteral("*"), QStringLiteral("0001?")}) {
-        w.txtLoc()->setText(texto);
+        filho<QLineEdit>(w, "txtLoc")->setText(texto);
         QCOMPARE(chequeAtual(w), QStringLiteral("120005"));
     }
-    w.txtLoc()->clear();
+    filho<QLineEdit>(w, "txtLoc")->clear();
     QCOMPARE(chequeAtual(w), QStringLiteral("000301"));
     QVERIFY(contextos.isEmpty());
 }
@@ -521,23 +529,23 @@ void TstFrmChequesRecebidos::totaisDoDia()
     mostra(w);
     // Every cheque based today, whatever its status and whatever the list shows.
     QTest::mouseClick(aba(w, "cmdLiquidados"), Qt::LeftButton);
-    QCOMPARE(w.txtHojeLan()->text(), QStringLiteral("1.350,50"));
-    QCOMPARE(w.txtHojeLiq()->text(), QStringLiteral("1.295,50"));
+    QCOMPARE(filho<QLineEdit>(w, "txtHojeLan")->text(), QStringLiteral("1.350,50"));
+    QCOMPARE(filho<QLineEdit>(w, "txtHojeLiq")->text(), QStringLiteral("1.295,50"));
 
     // An empty list leaves the boxes as they were.
     Tessar::Filtro.Texto1 = QStringLiteral("99999999");
     Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;
     w.AtivaFiltro();
     QVERIFY(codigos(w).isEmpty());
-    QCOMPARE(w.lblTotal()->text(), QStringLiteral("R$ 0,00"));
-    QCOMPARE(w.txtHojeLan()->text(), QStringLiteral("1.350,50"));
+    QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), QStringLiteral("R$ 0,00"));
+    QCOMPARE(filho<QLineEdit>(w, "txtHojeLan")->text(), QStringLiteral("1.350,50"));
 
     // A day with no cheque entered: both boxes empty.
     Tessar::Filtro.Texto1.clear();
     os::setClock([] { return QDateTime(QDate(2024, 3, 6), QTime(9, 0)); });
     w.AtivaFiltro();
-    QVERIFY(w.txtHojeLan()->text().isEmpty());
-    QVERIFY(w.txtHojeLiq()->text().isEmpty());
+    QVERIFY(filho<QLineEdit>(w, "txtHojeLan")->text().isEmpty());
+    QVERIFY(filho<QLineEdit>(w, "txtHojeLiq")->text().isEmpty());
     QVERIFY(contextos.isEmpty());
 }
 
@@ -546,37 +554,37 @@ void TstFrmChequesRecebidos::fecharEmEdicao()
     frmChequesRecebidos w;
     mostra(w);
     modoEntrada(w);
-    QVERIFY(w.frEditCheque()->isVisible());
-    QVERIFY(!w.frGridCheque()->isVisible());
-    w.txtNomeSacado()->setText(QStringLiteral("FULANO"));
+    QVERIFY(filho<QFrame>(w, "frEditCheque")->isVisible());
+    QVERIFY(!filho<QFrame>(w, "frGridCheque")->isVisible());
+    filho<QLineEdit>(w, "txtNomeSacado")->setText(QStringLiteral("FULANO"));
 
     ui::queueAnswers({ui::Answer::No});
-    QTest::mouseClick(w.cmdFechar(), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(w, "cmdFechar"), Qt::LeftButton);
     QVERIFY(w.isVisible());
     QCOMPARE(ui::shownMessages().size(), 1);
     QCOMPARE(ui::shownMessages().at(0).text,
              QStringLiteral("Deseja realmente cancelar a alteração neste registro?"));
     QCOMPARE(ui::shownMessages().at(0).title, QStringLiteral("Arquivo de Cheques"));
     QCOMPARE(ui::shownMessages().at(0).icon, ui::Icon::Question);
-    QVERIFY(w.frEditCheque()->isVisible());
-    QCOMPARE(w.txtNomeSacado()->text(), QStringLiteral("FULANO"));
+    QVERIFY(filho<QFrame>(w, "frEditCheque")->isVisible());
+    QCOMPARE(filho<QLineEdit>(w, "txtNomeSacado")->text(), QStringLiteral("FULANO"));
 
     // The close box asks the same; Yes goes back to the list with the window open.
     ui::queueAnswers({ui::Answer::Yes});
     w.close();
     QVERIFY(w.isVisible());
-    QVERIFY(w.frGridCheque()->isVisible());
-    QVERIFY(!w.frEditCheque()->isVisible());
-    QCOMPARE(w.cmdFechar()->text(), QStringLiteral("&Fechar"));
-    QCOMPARE(w.cmdNovo()->text(), QStringLiteral("&Novo"));
-    QVERIFY(!w.cmdDuplicar()->isEnabled());
+    QVERIFY(filho<QFrame>(w, "frGridCheque")->isVisible());
+    QVERIFY(!filho<QFrame>(w, "frEditCheque")->isVisible());
+    QCOMPARE(filho<QPushButton>(w, "cmdFechar")->text(), QStringLiteral("&Fechar"));
+    QCOMPARE(filho<QPushButton>(w, "cmdNovo")->text(), QStringLiteral("&Novo"));
+    QVERIFY(!filho<QPushButton>(w, "cmdDuplicar")->isEnabled());
     QCOMPARE(chequeAtual(w), QStringLiteral("000301"));
 
     // In list mode: closed with no question; Esc never closes it.
     ui::clearShownMessages();
-    QTest::keyClick(w.dgrCheques(), Qt::Key_Escape);
+    QTest::keyClick(filho<QTableView>(w, "dgrCheques"), Qt::Key_Escape);
     QVERIFY(w.isVisible());
-    QTest::mouseClick(w.cmdFechar(), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(w, "cmdFechar"), Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QVERIFY(ui::shownMessages().isEmpty());
     QVERIFY(contextos.isEmpty());
@@ -589,28 +597,28 @@ void TstFrmChequesRecebidos::enterComoTabEDuploClique()
     frmChequesRecebidos w;
     mostra(w);
     int alteracoes = 0;
-    connect(w.cmdAlterar(), &QPushButton::clicked, &w, [&] { ++alteracoes; });
-    const QRect linha = w.dgrCheques()->visualRect(w.modeloCheques()->index(1, 1));
+    connect(filho<QPushButton>(w, "cmdAlterar"), &QPushButton::clicked, &w, [&] { ++alteracoes; });
+    const QRect linha = filho<QTableView>(w, "dgrCheques")->visualRect(modelo(w)->index(1, 1));
     // Refused the edit, the double-click only counts: the entry boxes below stay empty.
     AcessoDeTeste::negadas << "A";
-    QTest::mouseClick(w.dgrCheques()->viewport(), Qt::LeftButton, {}, linha.center());
-    QTest::mouseDClick(w.dgrCheques()->viewport(), Qt::LeftButton, {}, linha.center());
+    QTest::mouseClick(filho<QTableView>(w, "dgrCheques")->viewport(), Qt::LeftButton, {}, linha.center());
+    QTest::mouseDClick(filho<QTableView>(w, "dgrCheques")->viewport(), Qt::LeftButton, {}, linha.center());
     QCOMPARE(alteracoes, 1);
     QCOMPARE(chequeAtual(w), QStringLiteral("120002"));
 
     modoEntrada(w);
     // The combos offer the distinct stored values, in order, from the moment the entry face shows.
-    QCOMPARE(w.cboBanco()->count(), 2);
-    QCOMPARE(w.cboBanco()->itemText(0), QStringLiteral("001"));
-    QCOMPARE(w.cboBanco()->itemText(1), QStringLiteral("237"));
-    QCOMPARE(w.cboConta()->count(), 1);
-    QVERIFY(w.cboBanco()->currentText().isEmpty());
+    QCOMPARE(filho<QComboBox>(w, "cboBanco")->count(), 2);
+    QCOMPARE(filho<QComboBox>(w, "cboBanco")->itemText(0), QStringLiteral("001"));
+    QCOMPARE(filho<QComboBox>(w, "cboBanco")->itemText(1), QStringLiteral("237"));
+    QCOMPARE(filho<QComboBox>(w, "cboConta")->count(), 1);
+    QVERIFY(filho<QComboBox>(w, "cboBanco")->currentText().isEmpty());
     filho<QLineEdit>(w, "txtCliente")->setFocus();
     QTest::keyClick(filho<QLineEdit>(w, "txtCliente"), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(filho<QRadioButton>(w, "optCPF")));
-    w.txtNomeSacado()->setFocus();
-    QTest::keyClick(w.txtNomeSacado(), Qt::Key_Enter);
-    QVERIFY(w.cboBanco()->hasFocus());
+    filho<QLineEdit>(w, "txtNomeSacado")->setFocus();
+    QTest::keyClick(filho<QLineEdit>(w, "txtNomeSacado"), Qt::Key_Enter);
+    QVERIFY(filho<QComboBox>(w, "cboBanco")->hasFocus());
     // The CPF/CNPJ options change the mask and the length, and put the focus in the box.
     clicaOpcao(filho<QRadioButton>(w, "optCNPJ"));
     QCOMPARE(filho<ui::MaskedEdit>(w, "txtCPF")->mask(), QStringLiteral("##.###.###/####-##"));
@@ -627,61 +635,61 @@ void TstFrmChequesRecebidos::calculos()
     mostra(w);
     modoEntrada(w);
 
-    w.txtDataBase()->setFocus();
-    QTest::keyClicks(w.txtDataBase(), QStringLiteral("02032020"));
-    w.txtVencimento()->setFocus();
-    QTest::keyClicks(w.txtVencimento(), QStringLiteral("01042020"));
-    w.txtDMais()->setFocus(); // the due date loses the focus
-    QCOMPARE(w.txtVencimentoReal()->text(), QStringLiteral("01/04/2020"));
-    QCOMPARE(w.lblVencimentoReal()->text(), QStringLiteral("Vencimento Real: 01/04/2020"));
-    w.txtDMais()->setText(QStringLiteral("2"));
-    w.txtValorFace()->setFocus();
-    w.txtValorFace()->setText(QStringLiteral("1.000,00"));
-    w.txtTaxa()->setFocus();
-    w.txtTaxa()->setText(QStringLiteral("3,00"));
-    w.txtDespesa()->setFocus(); // the rate loses the focus
-    QCOMPARE(w.txtDesagio()->text(), QStringLiteral("32,00"));
-    QCOMPARE(w.txtIof()->text(), QStringLiteral("1,27"));
-    QCOMPARE(w.txtLiquido()->text(), QStringLiteral("966,73"));
-    QCOMPARE(w.txtPrazo()->text(), QStringLiteral("30 dias de prazo + 2 dias de compensação"));
+    filho<ui::MaskedEdit>(w, "txtDataBase")->setFocus();
+    QTest::keyClicks(filho<ui::MaskedEdit>(w, "txtDataBase"), QStringLiteral("02032020"));
+    filho<ui::MaskedEdit>(w, "txtVencimento")->setFocus();
+    QTest::keyClicks(filho<ui::MaskedEdit>(w, "txtVencimento"), QStringLiteral("01042020"));
+    filho<QLineEdit>(w, "txtDMais")->setFocus(); // the due date loses the focus
+    QCOMPARE(filho<QLineEdit>(w, "txtVencimentoReal")->text(), QStringLiteral("01/04/2020"));
+    QCOMPARE(filho<QLabel>(w, "lblVencimentoReal")->text(), QStringLiteral("Vencimento Real: 01/04/2020"));
+    filho<QLineEdit>(w, "txtDMais")->setText(QStringLiteral("2"));
+    filho<QLineEdit>(w, "txtValorFace")->setFocus();
+    filho<QLineEdit>(w, "txtValorFace")->setText(QStringLiteral("1.000,00"));
+    filho<QLineEdit>(w, "txtTaxa")->setFocus();
+    filho<QLineEdit>(w, "txtTaxa")->setText(QStringLiteral("3,00"));
+    filho<QLineEdit>(w, "txtDespesa")->setFocus(); // the rate loses the focus
+    QCOMPARE(filho<QLineEdit>(w, "txtDesagio")->text(), QStringLiteral("32,00"));
+    QCOMPARE(filho<QLineEdit>(w, "txtIof")->text(), QStringLiteral("1,27"));
+    QCOMPARE(filho<QLineEdit>(w, "txtLiquido")->text(), QStringLiteral("966,73"));
+    QCOMPARE(filho<QLabel>(w, "txtPrazo")->text(), QStringLiteral("30 dias de prazo + 2 dias de compensação"));
 
     // Passing through the net box with Enter, as the entry goes on to the notes, changes nothing.
-    w.txtDespesa()->setFocus();
-    QTest::keyClick(w.txtDespesa(), Qt::Key_Return);
-    QVERIFY(w.txtLiquido()->hasFocus());
-    QTest::keyClick(w.txtLiquido(), Qt::Key_Return);
-    QVERIFY(w.txtObservacoes()->hasFocus());
-    QCOMPARE(w.txtDMais()->text(), QStringLiteral("2"));
-    QCOMPARE(w.txtTaxa()->text(), QStringLiteral("3,00"));
-    QCOMPARE(w.txtIof()->text(), QStringLiteral("1,27"));
+    filho<QLineEdit>(w, "txtDespesa")->setFocus();
+    QTest::keyClick(filho<QLineEdit>(w, "txtDespesa"), Qt::Key_Return);
+    QVERIFY(filho<QLineEdit>(w, "txtLiquido")->hasFocus());
+    QTest::keyClick(filho<QLineEdit>(w, "txtLiquido"), Qt::Key_Return);
+    QVERIFY(filho<QLineEdit>(w, "txtObservacoes")->hasFocus());
+    QCOMPARE(filho<QLineEdit>(w, "txtDMais")->text(), QStringLiteral("2"));
+    QCOMPARE(filho<QLineEdit>(w, "txtTaxa")->text(), QStringLiteral("3,00"));
+    QCOMPARE(filho<QLineEdit>(w, "txtIof")->text(), QStringLiteral("1,27"));
 
     // A typed net value works the rate back over the period without D+.
-    w.txtLiquido()->setFocus();
-    w.txtLiquido()->selectAll();
-    QTest::keyClicks(w.txtLiquido(), QStringLiteral("966,73"));
-    w.txtObservacoes()->setFocus();
-    QCOMPARE(w.txtDMais()->text(), QStringLiteral("0"));
-    QCOMPARE(w.txtTaxa()->text(), QStringLiteral("3,2"));
-    QCOMPARE(w.txtIof()->text(), QStringLiteral("1,19"));
-    QCOMPARE(w.txtLiquido()->text(), QStringLiteral("966,73"));
+    filho<QLineEdit>(w, "txtLiquido")->setFocus();
+    filho<QLineEdit>(w, "txtLiquido")->selectAll();
+    QTest::keyClicks(filho<QLineEdit>(w, "txtLiquido"), QStringLiteral("966,73"));
+    filho<QLineEdit>(w, "txtObservacoes")->setFocus();
+    QCOMPARE(filho<QLineEdit>(w, "txtDMais")->text(), QStringLiteral("0"));
+    QCOMPARE(filho<QLineEdit>(w, "txtTaxa")->text(), QStringLiteral("3,2"));
+    QCOMPARE(filho<QLineEdit>(w, "txtIof")->text(), QStringLiteral("1,19"));
+    QCOMPARE(filho<QLineEdit>(w, "txtLiquido")->text(), QStringLiteral("966,73"));
 
     // A due date before the base date: the message, and the focus back on the due date.
-    w.txtVencimento()->setFocus();
-    w.txtVencimento()->setText(QStringLiteral("01/01/2020"));
-    w.txtDMais()->setFocus();
+    filho<ui::MaskedEdit>(w, "txtVencimento")->setFocus();
+    filho<ui::MaskedEdit>(w, "txtVencimento")->setText(QStringLiteral("01/01/2020"));
+    filho<QLineEdit>(w, "txtDMais")->setFocus();
     QCOMPARE(ui::shownMessages().size(), 1);
     QCOMPARE(ui::shownMessages().at(0).text, QStringLiteral("O vencimento deve ser posterior à data base !"));
-    QVERIFY(w.txtVencimento()->hasFocus());
-    QCOMPARE(w.txtVencimentoReal()->text(), QStringLiteral("01/04/2020"));
+    QVERIFY(filho<ui::MaskedEdit>(w, "txtVencimento")->hasFocus());
+    QCOMPARE(filho<QLineEdit>(w, "txtVencimentoReal")->text(), QStringLiteral("01/04/2020"));
 
     // A face value that does not convert is reported under the recalculation, the boxes untouched.
     QVERIFY(contextos.isEmpty());
-    w.txtVencimento()->setText(QStringLiteral("01/04/2020"));
-    w.txtValorFace()->setFocus();
-    w.txtValorFace()->setText(QStringLiteral("1,2,3"));
-    w.txtTaxa()->setFocus();
+    filho<ui::MaskedEdit>(w, "txtVencimento")->setText(QStringLiteral("01/04/2020"));
+    filho<QLineEdit>(w, "txtValorFace")->setFocus();
+    filho<QLineEdit>(w, "txtValorFace")->setText(QStringLiteral("1,2,3"));
+    filho<QLineEdit>(w, "txtTaxa")->setFocus();
     QCOMPARE(contextos, QStringList{"frmChequesRecebidos - Calc_Desagio"});
-    QCOMPARE(w.txtDesagio()->text(), QStringLiteral("32,00"));
+    QCOMPARE(filho<QLineEdit>(w, "txtDesagio")->text(), QStringLiteral("32,00"));
 }
 
 void TstFrmChequesRecebidos::errosRelatadosSemEncerrar_data()
@@ -703,7 +711,7 @@ void TstFrmChequesRecebidos::errosRelatadosSemEncerrar()
     QFETCH(QString, contexto);
     frmChequesRecebidos w;
     mostra(w);
-    const QString totalAntes = w.lblTotal()->text();
+    const QString totalAntes = filho<QLabel>(w, "lblTotal")->text();
     m_dados->banco.execute(QStringLiteral("DROP TABLE CHEQUES_RECEBIDOS"));
     auto roda = [&] {
         if (rotina == "Form_Activate")
@@ -717,7 +725,7 @@ void TstFrmChequesRecebidos::errosRelatadosSemEncerrar()
     roda();
     QCOMPARE(contextos, QStringList{contexto});
     QVERIFY(w.isVisible());
-    QCOMPARE(w.lblTotal()->text(), totalAntes);
+    QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), totalAntes);
 
     // Only the reporter's -1 ends the program.
     respostaDoRelator = -1;
@@ -842,8 +850,8 @@ void TstFrmChequesRecebidos::relatorios()
 
     // The report selects the rows of the list (cheque 4, whose client is missing, in neither).
     QStringList naLista;
-    for (int i = 0; i < w.modeloCheques()->rowCount(); ++i)
-        naLista << w.modeloCheques()->data(w.modeloCheques()->index(i, 7)).toString();
+    for (int i = 0; i < modelo(w)->rowCount(); ++i)
+        naLista << modelo(w)->data(modelo(w)->index(i, 7)).toString();
     QStringList impressosOrdenados = impressos;
     naLista.sort();
     impressosOrdenados.sort();
@@ -861,7 +869,7 @@ void TstFrmChequesRecebidos::relatorioSemDireitoOuSemArquivo()
 
     // Without the right "R": no question, no report.
     AcessoDeTeste::negadas = QStringList{"R"};
-    for (QPushButton *b : {w.cmdLista(), w.cmdSoma(), w.cmdClientes()})
+    for (QPushButton *b : {filho<QPushButton>(w, "cmdLista"), filho<QPushButton>(w, "cmdSoma"), filho<QPushButton>(w, "cmdClientes")})
         QTest::mouseClick(b, Qt::LeftButton);
     QVERIFY(ui::shownMessages().isEmpty());
     QCOMPARE(previas, 0);
@@ -869,13 +877,13 @@ void TstFrmChequesRecebidos::relatorioSemDireitoOuSemArquivo()
     // With it, and "No" to the question: nothing printed either.
     AcessoDeTeste::negadas.clear();
     ui::queueAnswers({ui::Answer::No});
-    QTest::mouseClick(w.cmdLista(), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(w, "cmdLista"), Qt::LeftButton);
     QCOMPARE(previas, 0);
 
     // A missing report file is reported under the command; the window stays as it was.
     QFile::remove(m_dados->file(QStringLiteral("che002.rpt")));
     ui::queueAnswers({ui::Answer::Yes});
-    QTest::mouseClick(w.cmdLista(), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(w, "cmdLista"), Qt::LeftButton);
     QCOMPARE(previas, 0);
     QCOMPARE(contextos, QStringList{"frmChequesRecebidos - cmdLista_Click"});
     QVERIFY(w.isVisible());
@@ -890,29 +898,29 @@ void TstFrmChequesRecebidos::aspecto()
     Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;
     frmChequesRecebidos w;
     mostra(w);
-    QTest::mouseClick(w.cmdTodos(), Qt::LeftButton);
+    QTest::mouseClick(filho<ui::ToggleButton>(w, "cmdTodos"), Qt::LeftButton);
     QVERIFY2(cortados(&w).isEmpty(), qPrintable(cortados(&w).join(QStringLiteral(", "))));
     captura(&w, QStringLiteral("lista"));
 
-    w.cmdNovo()->click();
-    QVERIFY(w.frEditCheque()->isVisible());
+    filho<QPushButton>(w, "cmdNovo")->click();
+    QVERIFY(filho<QFrame>(w, "frEditCheque")->isVisible());
     filho<QLineEdit>(w, "txtCliente")->setText(QStringLiteral("00000002"));
-    w.txtNomeCliente()->setText(QStringLiteral("BRUNO D'ÁVILA - Limite não definido"));
+    filho<QLineEdit>(w, "txtNomeCliente")->setText(QStringLiteral("BRUNO D'ÁVILA - Limite não definido"));
     filho<ui::MaskedEdit>(w, "txtCPF")->setText(QStringLiteral("111.444.777-35"));
-    w.txtNomeSacado()->setText(QStringLiteral("COMERCIAL D'ÁVILA DE PRODUTOS ALIMENTÍCIOS LTDA"));
-    w.cboBanco()->setEditText(QStringLiteral("341"));
-    w.cboAgencia()->setEditText(QStringLiteral("0001"));
-    w.cboConta()->setEditText(QStringLiteral("00012345"));
-    w.txtCheque()->setText(QStringLiteral("000123"));
-    w.txtVencimento()->setText(QStringLiteral("01/04/2024"));
-    w.txtValorFace()->setText(QStringLiteral("1.000.000,00"));
-    w.txtTaxa()->setText(QStringLiteral("3,2"));
-    w.txtDespesa()->setText(QStringLiteral("0,00"));
-    w.txtDesagio()->setText(QStringLiteral("28.000,00"));
-    w.txtIof()->setText(QStringLiteral("1.190,00"));
-    w.txtLiquido()->setText(QStringLiteral("970.810,00"));
-    w.lblVencimentoReal()->setText(QStringLiteral("Vencimento Real: 01/04/2024"));
-    w.txtPrazo()->setText(QStringLiteral("27 dias de prazo + 2 dias de compensação"));
+    filho<QLineEdit>(w, "txtNomeSacado")->setText(QStringLiteral("COMERCIAL D'ÁVILA DE PRODUTOS ALIMENTÍCIOS LTDA"));
+    filho<QComboBox>(w, "cboBanco")->setEditText(QStringLiteral("341"));
+    filho<QComboBox>(w, "cboAgencia")->setEditText(QStringLiteral("0001"));
+    filho<QComboBox>(w, "cboConta")->setEditText(QStringLiteral("00012345"));
+    filho<ui::MaskedEdit>(w, "txtCheque")->setText(QStringLiteral("000123"));
+    filho<ui::MaskedEdit>(w, "txtVencimento")->setText(QStringLiteral("01/04/2024"));
+    filho<QLineEdit>(w, "txtValorFace")->setText(QStringLiteral("1.000.000,00"));
+    filho<QLineEdit>(w, "txtTaxa")->setText(QStringLiteral("3,2"));
+    filho<QLineEdit>(w, "txtDespesa")->setText(QStringLiteral("0,00"));
+    filho<QLineEdit>(w, "txtDesagio")->setText(QStringLiteral("28.000,00"));
+    filho<QLineEdit>(w, "txtIof")->setText(QStringLiteral("1.190,00"));
+    filho<QLineEdit>(w, "txtLiquido")->setText(QStringLiteral("970.810,00"));
+    filho<QLabel>(w, "lblVencimentoReal")->setText(QStringLiteral("Vencimento Real: 01/04/2024"));
+    filho<QLabel>(w, "txtPrazo")->setText(QStringLiteral("27 dias de prazo + 2 dias de compensação"));
     QVERIFY2(cortados(&w).isEmpty(), qPrintable(cortados(&w).join(QStringLiteral(", "))));
     captura(&w, QStringLiteral("entrada"));
 
