@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "GravacaoApoio.h"
+#include "SimulaApoio.h"
 #include "discount/SimulaCalculos.h"
 #include "platform/db/Currency.h"
 #include "shell/services/Rotinas.h"
@@ -17,20 +18,6 @@ Currency moeda(const QString &texto)
     return *Currency::fromText(texto);
 }
 
-// Every column of the SIMULA rows, in ID order, as text.
-QStringList linhasSimula(db::Database &banco)
-{
-    QStringList linhas;
-    const db::Rows r = banco.select(QStringLiteral("SELECT DTBASE, VENCIMENTO, VENC_REAL, VALOR, VRDESAGIO, PRAZO, "
-                                                   "LIQUIDO, TAXA, PRAZOD, ID, IOF, CODIGO, CPMF FROM SIMULA ORDER BY ID"));
-    for (const QVariantList &linha : r.values) {
-        QStringList campos;
-        for (const QVariant &v : linha)
-            campos << (v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("<Null>"));
-        linhas << campos.join(QLatin1Char('|'));
-    }
-    return linhas;
-}
 
 } // namespace
 

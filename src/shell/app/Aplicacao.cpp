@@ -24,6 +24,7 @@
 #include "mailing/frmTabelas.h"
 #define CHEQUES_HAS_MAILING 1
 #endif
+#include "discount/frmSimula.h"
 
 namespace cheques::app
 {
@@ -55,6 +56,7 @@ void registraJanelas()
 #ifdef CHEQUES_HAS_MAILING
     frmPrincipal::registerWindow(QStringLiteral("frmTabelas"), modal<frmTabelas>());
 #endif
+    frmPrincipal::registerWindow(QStringLiteral("frmSimula"), modal<frmSimula>());
 }
 
 int executar(int argc, char **argv)

@@ -99,7 +99,8 @@ class TstPrincipal : public QObject
         QVERIFY(janela.action("mnusobre2")->isEnabled());
         QVERIFY(!janela.action("mnucontas")->isEnabled());
         QVERIFY(!janela.action("mnuclientes")->isEnabled());
-        QVERIFY(!janela.action("simula")->isEnabled());
+        QVERIFY(janela.action("simula")->isEnabled());
+        QVERIFY(janela.action("mnusimulacao")->isEnabled());
         QVERIFY(janela.action("backup")->isEnabled());
         QVERIFY(janela.action("finaliza")->isEnabled());
         QCOMPARE(janela.action("cheques")->toolTip(), QStringLiteral("Lançamento de Cheques Recebidos"));

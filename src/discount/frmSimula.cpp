@@ -1,0 +1,541 @@
+#include "discount/frmSimula.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/db/Recordset.h"
+#include "platform/db/RecordsetModel.h"
+#include "platform/os/Os.h"
+#include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Twips.h"
+#include "shell/services/Documentos.h"
+#include "shell/services/ExecutaSQL.h"
+#include "shell/services/Rotinas.h"
+#include "shell/services/Tessar.h"
+#include "discount/Grade.h"
+#include "discount/JanelaDesconto.h"
+
+namespace
+{
+
+using discount::TituloSimula;
+
+// Grid columns, in the list query's order.
+enum Coluna { DtBase, Vencimento, VencReal, Valor, VrDesagio, Iof, Liquido, Taxa, Prazo, PrazoD, Id };
+
+} // namespace
+
+frmSimula::frmSimula(QWidget *parent) : ui::Janela(QStringLiteral("frmSimula"), parent)
+{
+    setWindowTitle(TituloSimula);
+    criaControles();
+    connect(this, &ui::Janela::modoMudou, this, &frmSimula::modoMudou);
+    Form_Load();
+}
+
+frmSimula::~frmSimula() = default;
+
+void frmSimula::criaControles()
+{
+    setFixedSize(ui::twipsToPixels(11820), ui::twipsToPixels(8040));
+    auto *geral = new QVBoxLayout(this);
+    geral->setContentsMargins(0, 0, 0, 6);
+    m_lblTotal = discount::criaFaixaTitulo(this, geral, QStringLiteral("Cálculo Rápido de Deságio"), false);
+
+    auto *meio = new QGridLayout;
+    meio->setContentsMargins(8, 0, 8, 0);
+    geral->addLayout(meio, 1);
+
+    m_frGridCheque = new QFrame(this);
+    m_frGridCheque->setObjectName(QStringLiteral("frGridCheque"));
+    m_modelo = new db::RecordsetModel(nullptr, this);
+    m_dgrCheques = discount::criaGrade(m_frGridCheque, QStringLiteral("dgrCheques"), m_modelo);
+    (new QVBoxLayout(m_frGridCheque))->addWidget(m_dgrCheques);
+    connect(m_dgrCheques, &QTableView::doubleClicked, this, [this] { cmdAlterar_Click(); });
+    // The sum of the face values follows each move of the list, once the grid has painted.
+    m_relogioTotal = new QTimer(this);
+    m_relogioTotal->setSingleShot(true);
+    m_relogioTotal->setInterval(0);
+    connect(m_relogioTotal, &QTimer::timeout, this, &frmSimula::dtCheque_Reposition);
+    connect(m_modelo, &db::RecordsetModel::currentRowChanged, m_relogioTotal, qOverload<>(&QTimer::start));
+    meio->addWidget(m_frGridCheque, 0, 0);
+
+    m_frEditCheque = new QFrame(this);
+    m_frEditCheque->setObjectName(QStringLiteral("frEditCheque"));
+    m_frEditCheque->setFrameShape(QFrame::StyledPanel);
+    auto *campos = new QGridLayout(m_frEditCheque);
+    campos->setContentsMargins(16, 16, 16, 16);
+    campos->setHorizontalSpacing(10);
+    campos->setRowStretch(4, 1);
+    auto caixa = [&](QLineEdit *c, const char *nome, const QString &rotulo, int linha, int coluna, bool calculada) {
+        c->setParent(m_frEditCheque);
+        c->setObjectName(QLatin1String(nome));
+        auto *l = new QLabel(rotulo, m_frEditCheque);
+        l->setBuddy(c);
+        campos->addWidget(l, linha * 2, coluna);
+        campos->addWidget(c, linha * 2 + 1, coluna);
+        if (calculada) discount::caixaCalculada(c);
+        return c;
+    };
+    m_txtDataBase = new ui::MaskedEdit(QStringLiteral("##/##/####"));
+    caixa(m_txtDataBase, "txtDataBase", QStringLiteral("Data &Base"), 0, 0, false);
+    m_txtVencimento = new ui::MaskedEdit(QStringLiteral("##/##/####"));
+    caixa(m_txtVencimento, "txtVencimento", QStringLiteral("&Vencimento"), 0, 1, false);
+    m_txtVencimentoReal = new ui::MaskedEdit(QStringLiteral("##/##/####"));
+    caixa(m_txtVencimentoReal, "txtVencimentoReal", QStringLiteral("Vencimento Real"), 0, 2, true);
+    m_txtVencimentoReal->setEnabled(false);
+    m_txtVencimentoReal->setAlignment(Qt::AlignCenter);
+    m_txtPrazo = caixa(new QLineEdit, "txtPrazo", QStringLiteral("Prazo"), 0, 3, true);
+    m_txtPrazo->setEnabled(false);
+    m_txtPrazo->setAlignment(Qt::AlignCenter);
+    m_txtD = caixa(new QLineEdit(QStringLiteral("0")), "txtD", QStringLiteral("&D+"), 0, 4, false);
+    m_txtD->setMaxLength(8);
+    m_txtD->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    filtraTeclas(m_txtD, Tessar::FiltroTecla(QStringLiteral("N")));
+
+    m_txtValorFace = caixa(new QLineEdit(QStringLiteral("0,00")), "txtValorFace", QStringLiteral("&Valor Face"), 1, 0, false);
+    m_txtValorFace->setMaxLength(14);
+    m_txtTaxa = caixa(new QLineEdit(QStringLiteral("0,00")), "txtTaxa", QStringLiteral("&Taxa (%)"), 1, 1, false);
+    m_txtTaxa->setMaxLength(8);
+    m_txtTaxa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    filtraTeclas(m_txtTaxa, Tessar::FiltroTecla(QStringLiteral("M")));
+    m_txtDesagio = caixa(new QLineEdit, "txtDesagio", QStringLiteral("Deságio"), 1, 2, true);
+    m_txtDesagio->setEnabled(false);
+    m_txtIof = caixa(new QLineEdit, "txtIof", QStringLiteral("IOF"), 1, 3, true);
+    m_txtIof->setReadOnly(true);
+    m_txtLiquido = caixa(new QLineEdit, "txtLiquido", QStringLiteral("Líquido"), 1, 4, true);
+    m_txtLiquido->setReadOnly(true);
+    QFont negrito = m_txtLiquido->font();
+    negrito.setBold(true);
+    m_txtLiquido->setFont(negrito);
+    for (QLineEdit *c : {m_txtDesagio, m_txtIof, m_txtLiquido})
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    meio->addWidget(m_frEditCheque, 0, 0);
+
+    aoPerderFoco(m_txtDataBase, [this] { txtDataBase_LostFocus(); });
+    aoPerderFoco(m_txtVencimento, [this] { txtVencimento_LostFocus(); });
+    aoPerderFoco(m_txtD, [this] { txtVencimento_LostFocus(); });
+    aoPerderFoco(m_txtTaxa, [this] { Calc_Desagio(); });
+    aoPerderFoco(m_txtValorFace, [this] { txtValorFace_LostFocus(); });
+    connect(m_txtVencimentoReal, &QLineEdit::textChanged, this, &frmSimula::txtVencimentoReal_Change);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->setContentsMargins(8, 0, 8, 0);
+    geral->addLayout(botoes);
+    auto botao = [&](const char *nome, const QString &dica) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QLatin1String(nome));
+        b->setToolTip(dica);
+        b->setAutoDefault(false);
+        b->setMinimumWidth(ui::twipsToPixels(1300));
+        botoes->addWidget(b);
+        return b;
+    };
+    m_cmdNovo = botao("cmdNovo", QStringLiteral("Cadastrar novo cheque"));
+    m_cmdAlterar = botao("cmdAlterar", QStringLiteral("Alterar o cheque selecionado"));
+    m_cmdExcluir = botao("cmdExcluir", QStringLiteral("Excluir o cheque selecionado"));
+    m_cmdOpcoes = botao("cmdOpcoes", QString());
+    m_cmdLista = botao("cmdLista", QStringLiteral("Imprimir um relatório"));
+    m_cmdSoma = botao("cmdSoma", QStringLiteral("Imprimir um relatório"));
+    botoes->addStretch();
+    m_cmdFechar = botao("cmdFechar", QStringLiteral("Fechar a tela atual"));
+    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
+    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
+    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    m_cmdExcluir->setText(QStringLiteral("&Excluir"));
+    m_cmdOpcoes->setText(QStringLiteral("&Limpar"));
+    m_cmdLista->setText(QStringLiteral("&Listagem"));
+    m_cmdSoma->setText(QStringLiteral("&Somatória"));
+    connect(m_cmdNovo, &QPushButton::clicked, this, &frmSimula::cmdNovo_Click);
+    connect(m_cmdAlterar, &QPushButton::clicked, this, &frmSimula::cmdAlterar_Click);
+    connect(m_cmdExcluir, &QPushButton::clicked, this, &frmSimula::cmdExcluir_Click);
+    connect(m_cmdOpcoes, &QPushButton::clicked, this, &frmSimula::cmdOpcoes_Click);
+    connect(m_cmdLista, &QPushButton::clicked, this, &frmSimula::cmdLista_Click);
+    connect(m_cmdSoma, &QPushButton::clicked, this, &frmSimula::cmdSoma_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &frmSimula::cmdFechar_Click);
+    setBotaoCancelar(m_cmdFechar);
+    ui::installEnterAsTab(this);
+    modoMudou(ui::Modo::Consulta);
+}
+
+void frmSimula::Form_Load()
+{
+    trata(QStringLiteral("Form_Load"), [&] {
+        discount::Ampulheta ampulheta;
+        m_banco = db::Database::open(Tessar::ArquivoDados());
+        discount::CarregaTaxas(m_banco);
+        Tessar::FormataNumerico(m_txtValorFace, 0);
+        m_dtCheque = std::make_unique<db::Recordset>(m_banco, discount::SqlListaSimula + discount::OrdemListaSimula);
+        m_modelo->setRecordset(m_dtCheque.get());
+        m_rptCheques.setParentWidget(this);
+        m_ultimaTaxa = db::Currency();
+    });
+}
+
+void frmSimula::Form_Activate()
+{
+    trata(QStringLiteral("Form_Activate"), [&] {
+        if (primeiraAtivacao()) {
+            if (const QScreen *tela = screen()) {
+                const QRect area = tela->availableGeometry();
+                move(area.center() - rect().center() - QPoint(0, ui::twipsToPixels(240)));
+            }
+        }
+        atualizaLista();
+    });
+}
+
+void frmSimula::modoMudou(ui::Modo modo)
+{
+    const bool lista = modo == ui::Modo::Consulta;
+    m_frGridCheque->setVisible(lista);
+    m_frEditCheque->setVisible(!lista);
+    m_cmdNovo->setEnabled(modo != ui::Modo::Alteracao);
+    m_cmdAlterar->setEnabled(modo != ui::Modo::Novo);
+    for (QPushButton *b : {m_cmdExcluir, m_cmdOpcoes, m_cmdLista, m_cmdSoma})
+        b->setEnabled(lista);
+}
+
+bool frmSimula::ehFeriado(const QDate &data)
+{
+    return Tessar::ExisteFeriado(m_banco, data);
+}
+
+discount::CaixasSimula frmSimula::caixas() const
+{
+    discount::CaixasSimula c;
+    c.dataBase = m_txtDataBase->text();
+    c.vencimento = m_txtVencimento->text();
+    c.vencimentoReal = m_txtVencimentoReal->text();
+    c.prazo = m_txtPrazo->text();
+    c.dMais = m_txtD->text();
+    c.valorFace = m_txtValorFace->text();
+    c.taxa = m_txtTaxa->text();
+    c.desagio = m_txtDesagio->text();
+    c.iof = m_txtIof->text();
+    c.liquido = m_txtLiquido->text();
+    return c;
+}
+
+// --- The entry boxes --------------------------------------------------------------------
+
+void frmSimula::txtDataBase_LostFocus()
+{
+    trata(QStringLiteral("txtDataBase_LostFocus"), [&] {
+        const QString aviso = discount::ChecaDataBase(m_txtDataBase->text());
+        if (!aviso.isEmpty()) {
+            corrige(m_txtDataBase, aviso, ui::Icon::Information);
+            return;
+        }
+        Calc_Desagio();
+    });
+}
+
+void frmSimula::txtVencimento_LostFocus()
+{
+    trata(QStringLiteral("txtVencimento_LostFocus"), [&] {
+        using S = discount::PassoVencimento::Situacao;
+        const auto feriado = [this](const QDate &d) { return ehFeriado(d); };
+        const discount::PassoVencimento p = discount::CalculaVencimento(caixas(), feriado);
+        switch (p.situacao) {
+        case S::Vazio:
+            return;
+        case S::DataInvalida: {
+            Corrigindo corrigindo(this);
+            Tessar::ValidaData(m_txtVencimento->text());
+            m_txtVencimento->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        case S::AnteriorDataBase:
+            m_txtVencimento->setText(p.vencimento);
+            corrige(m_txtVencimento, Tessar::MsgVencimentoAnterior, ui::Icon::Information);
+            return;
+        case S::Calculado:
+            m_txtVencimento->setText(p.vencimento);
+            // The D+ box keeps what the user typed or the row stored: only "&Novo" puts the default.
+            m_txtVencimentoReal->setText(p.vencimentoReal);
+            Calc_Desagio();
+            return;
+        }
+    });
+}
+
+void frmSimula::txtVencimentoReal_Change()
+{
+    trata(QStringLiteral("txtVencimentoReal_Change"), [&] {
+        if (const auto prazo = discount::Prazo(m_txtVencimentoReal->text(), m_txtDataBase->text()))
+            m_txtPrazo->setText(*prazo);
+    });
+}
+
+void frmSimula::txtValorFace_LostFocus()
+{
+    trata(QStringLiteral("txtValorFace_LostFocus"), [&] {
+        using discount::ValorFace;
+        switch (discount::ChecaValorFace(m_txtValorFace->text(), m_txtDataBase->text())) {
+        case ValorFace::Vazio:
+            corrige(m_txtValorFace, QStringLiteral("Informe um valor !"), ui::Icon::Information);
+            return;
+        case ValorFace::Invalido:
+            corrige(m_txtValorFace, QStringLiteral("Informe um valor válido !"), ui::Icon::Information);
+            return;
+        case ValorFace::VaiDataBase: {
+            Corrigindo corrigindo(this);
+            m_txtDataBase->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        case ValorFace::Calcula:
+            Calc_Desagio();
+            return;
+        }
+    });
+}
+
+void frmSimula::Calc_Desagio()
+{
+    trata(QStringLiteral("Calc_Desagio"), [&] {
+        const auto feriado = [this](const QDate &d) { return ehFeriado(d); };
+        const discount::ResultadoSimula r = discount::Calc_Desagio(caixas(), Tessar::IOF, feriado);
+        if (r.desagio) m_txtDesagio->setText(*r.desagio);
+        if (r.iof) m_txtIof->setText(*r.iof);
+        if (r.liquido) m_txtLiquido->setText(*r.liquido);
+    });
+}
+
+void frmSimula::LimparCampos()
+{
+    trata(QStringLiteral("LimparCampos"), [&] {
+        for (QLineEdit *c : {static_cast<QLineEdit *>(m_txtDataBase), m_txtValorFace,
+                             static_cast<QLineEdit *>(m_txtVencimento), static_cast<QLineEdit *>(m_txtVencimentoReal),
+                             m_txtLiquido, m_txtDesagio, m_txtPrazo})
+            c->clear();
+    });
+}
+
+// --- The list -----------------------------------------------------------------------------
+
+void frmSimula::AtzGrid()
+{
+    trata(QStringLiteral("AtzGrid"), [&] {
+        if (m_modelo->columnCount() <= 2) return;
+        struct Col {
+            Coluna coluna;
+            const char *titulo;
+            int largura;
+            bool moeda;
+        };
+        static const Col colunas[] = {
+            {DtBase, "Dt. Base", 1300, false},   {Vencimento, "Vencimento", 1300, false},
+            {VencReal, "Venc. Real", 1300, false}, {Valor, "Valor", 1200, true},
+            {VrDesagio, "Deságio", 1200, true},  {Iof, "IOF", 1000, true},
+            {Liquido, "Líquido", 1200, true},    {Taxa, "Taxa (%)", 1000, true},
+            {Prazo, "Prazo", 850, false},
+        };
+        QStringList titulos;
+        for (const Col &c : colunas) {
+            titulos << QString::fromUtf8(c.titulo);
+            m_dgrCheques->setColumnWidth(c.coluna, ui::twipsToPixels(c.largura));
+            if (c.moeda) m_modelo->setColumnFormat(c.coluna, db::RecordsetModel::Format::Money);
+        }
+        m_modelo->setCaptions(titulos);
+        m_dgrCheques->setColumnHidden(PrazoD, true);
+        m_dgrCheques->setColumnHidden(Id, true);
+    });
+}
+
+void frmSimula::atualizaLista()
+{
+    m_dtCheque->requery();
+    m_modelo->refresh();
+    AtzGrid();
+    discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+    m_relogioTotal->start();
+}
+
+void frmSimula::dtCheque_Reposition()
+{
+    m_lblTotal->setText(discount::LegendaTotal(m_banco.scalar(discount::SqlTotalSimula)));
+}
+
+// --- Commands -----------------------------------------------------------------------------
+
+void frmSimula::cmdNovo_Click()
+{
+    trata(QStringLiteral("cmdNovo_Click"), [&] {
+        if (modo() == ui::Modo::Novo) {
+            grava(true);
+            return;
+        }
+        setModo(ui::Modo::Novo);
+        LimparCampos();
+        m_txtDataBase->setText(os::today().toString(QStringLiteral("dd/MM/yyyy")));
+        m_txtD->setText(QString::number(Tessar::DMais));
+        m_txtValorFace->setText(QStringLiteral("0,00"));
+        m_txtIof->setText(QStringLiteral("0"));
+        m_txtTaxa->setText(Tessar::textoSimplesMoeda(m_ultimaTaxa));
+        m_txtVencimento->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmSimula::grava(bool novo)
+{
+    const discount::Gravacao g = discount::MontaLinha(caixas(), novo);
+    if (!g.linha) {
+        corrige(findChild<QWidget *>(g.campo), g.aviso, ui::Icon::Information);
+        return;
+    }
+    int id = m_idAlteracao;
+    if (novo)
+        id = discount::InsereSimula(m_banco, *g.linha);
+    else
+        discount::AlteraSimula(m_banco, id, *g.linha);
+    if (const auto taxa = Tessar::caixaVazia(m_txtTaxa->text()) ? std::nullopt
+                                                                 : db::Currency::fromText(m_txtTaxa->text()))
+        m_ultimaTaxa = *taxa;
+    setModo(ui::Modo::Consulta);
+    atualizaLista();
+    if (novo)
+        m_dtCheque->moveLast();
+    else
+        m_dtCheque->findFirst(QStringLiteral("id = ?"), {id});
+    discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+    m_relogioTotal->start();
+}
+
+void frmSimula::cmdAlterar_Click()
+{
+    trata(QStringLiteral("cmdAlterar_Click"), [&] {
+        if (m_dtCheque->recordCount() == 0) {
+            ui::msgBox(QStringLiteral("Não registros para alteração!"), ui::Buttons::Ok, ui::Icon::Information,
+                       windowTitle(), 1, this);
+            return;
+        }
+        if (m_dtCheque->bof() || m_dtCheque->eof()) {
+            ui::msgBox(QStringLiteral("Selecione um registro para alteração!"), ui::Buttons::Ok,
+                       ui::Icon::Information, windowTitle(), 1, this);
+            return;
+        }
+        if (modo() == ui::Modo::Alteracao) {
+            grava(false);
+            return;
+        }
+        if (modo() != ui::Modo::Consulta) return;
+        const int id = m_dtCheque->value(QStringLiteral("id")).toInt();
+        const db::Rows linha = m_banco.select(QStringLiteral("SELECT * FROM SIMULA WHERE ID = ?"), {id});
+        if (linha.count() == 0) {
+            ui::msgBox(QStringLiteral("Selecione um registro para alteração!"), ui::Buttons::Ok,
+                       ui::Icon::Information, windowTitle(), 1, this);
+            return;
+        }
+        m_idAlteracao = id;
+        setModo(ui::Modo::Alteracao);
+        LimparCampos();
+        const discount::CaixasSimula c =
+            discount::CaixasDaLinha([&](const QString &coluna) { return linha.at(0, coluna); });
+        m_txtDataBase->setText(c.dataBase);
+        m_txtVencimento->setText(c.vencimento);
+        m_txtVencimentoReal->setText(c.vencimentoReal);
+        m_txtValorFace->setText(c.valorFace);
+        m_txtDesagio->setText(c.desagio);
+        m_txtLiquido->setText(c.liquido);
+        m_txtD->setText(c.dMais);
+        m_txtTaxa->setText(c.taxa);
+        m_txtIof->setText(c.iof);
+        txtVencimento_LostFocus();
+    });
+}
+
+void frmSimula::cmdExcluir_Click()
+{
+    trata(QStringLiteral("cmdExcluir_Click"), [&] {
+        if (m_dtCheque->recordCount() == 0) {
+            ui::msgBox(QStringLiteral("Não há registros para exclusão !"), ui::Buttons::Ok, ui::Icon::Information,
+                       windowTitle(), 1, this);
+            return;
+        }
+        if (m_dtCheque->bof() || m_dtCheque->eof()) {
+            ui::msgBox(QStringLiteral("Selecione um registro para exclusão !"), ui::Buttons::Ok,
+                       ui::Icon::Information, windowTitle(), 1, this);
+            return;
+        }
+        const int id = m_dtCheque->value(QStringLiteral("id")).toInt();
+        if (ui::msgBox(QStringLiteral("Confirma a exclusão deste registro ?"), ui::Buttons::YesNo,
+                       ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+            return;
+        Tessar::ExecutaSQL(QStringLiteral("DELETE * FROM SIMULA WHERE ID = ?"), {id});
+        atualizaLista();
+    });
+}
+
+void frmSimula::cmdOpcoes_Click()
+{
+    trata(QStringLiteral("cmdOpções_Click"), [&] {
+        if (m_dtCheque->recordCount() == 0) {
+            ui::msgBox(QStringLiteral("Não há registros para exclusão !"), ui::Buttons::Ok, ui::Icon::Information,
+                       windowTitle(), 1, this);
+            return;
+        }
+        if (ui::msgBox(QStringLiteral("Confirma a exclusão de TODOS os registros da simulação ?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+            return;
+        Tessar::ExecutaSQL(QStringLiteral("DELETE * FROM SIMULA"));
+        atualizaLista();
+    });
+}
+
+void frmSimula::imprime(const QString &pergunta, const QString &arquivo)
+{
+    if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+        return;
+    m_rptCheques.setWindowState(report::WindowMaximized);
+    m_rptCheques.setWindowTitle(TituloSimula);
+    m_rptCheques.setReportFileName(os::pathNoCase(Tessar::PastaDados, arquivo));
+    m_rptCheques.setSelectionFormula(QString());
+    m_rptCheques.setSortFields({});
+    m_rptCheques.setAction(report::RunToWindow);
+}
+
+void frmSimula::cmdLista_Click()
+{
+    trata(QStringLiteral("cmdLista_Click"), [&] {
+        imprime(QStringLiteral("Deseja visualizar a listagem dos cheques ?"), QStringLiteral("che007.rpt"));
+    });
+}
+
+void frmSimula::cmdSoma_Click()
+{
+    trata(QStringLiteral("cmdSoma_Click"), [&] {
+        imprime(QStringLiteral("Deseja visualizar a somatória dos cheques ?"), QStringLiteral("che008.rpt"));
+    });
+}
+
+void frmSimula::cmdFechar_Click()
+{
+    if (!emEdicao()) {
+        fecha();
+        return;
+    }
+    if (confirmaCancelar()) abandonaEdicao();
+}
+
+void frmSimula::abandonaEdicao()
+{
+    trata(QStringLiteral("Form_Unload"), [&] {
+        setModo(ui::Modo::Consulta);
+        atualizaLista();
+        LimparCampos();
+        m_txtDataBase->setText(os::today().toString(QStringLiteral("dd/MM/yyyy")));
+        m_dtCheque->moveFirst();
+        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+    });
+}
