@@ -1,0 +1,30 @@
+#pragma once
+
+#include "../cheques/GravacaoApoio.h"
+
+// Every row of the accounts, their movements and the cheques, as text: equal dumps, equal data.
+inline QString dumpContas(db::Database &banco)
+{
+    QString s;
+    for (const char *t : {"CONTAS_TIPOS", "CONTAS_FLUXO", "CHEQUES_RECEBIDOS"}) {
+        const db::Rows r = banco.select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)));
+        s += QLatin1String(t) + QLatin1Char('\n');
+        for (const QVariantList &linha : r.values) {
+            QStringList campos;
+            for (const QVariant &v : linha)
+                campos << (v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("<Null>"));
+            s += campos.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return s;
+}
+
+// One movement of an account.
+inline void movimento(db::Database &banco, const QString &conta, const QDate &data, const QString &hora,
+                      const QVariant &dc, double valor, const QVariant &concilia = {},
+                      const QString &descricao = QStringLiteral("MOVIMENTO"), const QVariant &link = {})
+{
+    banco.execute(QStringLiteral("INSERT INTO CONTAS_FLUXO (CONTA, DATA, HORA, DC, VALOR, CONCILIA, DESCRICAO, "
+                                 "LINK) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {conta, data, hora, dc, valor, concilia, descricao, link});
+}
