@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QApplication>
+#include <QTimer>
+
+#include <functional>
+
 #include "../cheques/GravacaoApoio.h"
+#include "platform/access/ControleAcesso.h"
 
 // Every row of the accounts, their movements and the cheques, as text: equal dumps, equal data.
 inline QString dumpContas(db::Database &banco)
@@ -28,3 +34,24 @@ inline void movimento(db::Database &banco, const QString &conta, const QDate &da
                                  "LINK) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {conta, data, hora, dc, valor, concilia, descricao, link});
 }
+
+// Acts on the next modal dialog of type T once it is up, however deep in a click it is opened.
+template <typename T> void quandoAbrir(std::function<void(T &)> acoes)
+{
+    auto *relogio = new QTimer;
+    relogio->setInterval(5);
+    QObject::connect(relogio, &QTimer::timeout, [relogio, acoes] {
+        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            relogio->stop();
+            relogio->deleteLater();
+            acoes(*d);
+        }
+    });
+    relogio->start();
+}
+
+// Every right granted but the letters in `negadas`.
+struct AcessoLiberado : useraccess::ControleAcesso {
+    static inline QStringList negadas;
+    bool TemPermissao(const QString &, const QString &letra) override { return !negadas.contains(letra); }
+};

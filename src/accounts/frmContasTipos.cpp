@@ -1,0 +1,539 @@
+#include "accounts/frmContasTipos.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/access/ControleAcesso.h"
+#include "platform/db/Recordset.h"
+#include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/MessageBox.h"
+#include "shell/services/Acesso.h"
+#include "shell/services/Rotinas.h"
+#include "shell/services/Tessar.h"
+#include "shell/services/frmBusca.h"
+#include "accounts/Caixas.h"
+#include "accounts/Contas.h"
+
+namespace
+{
+
+const QString Area = QStringLiteral("Arquivo de Tipos de Conta");
+const QString PorCodigo = QStringLiteral("Select * from contas_tipos order by Codigo");
+const QString PorNome = QStringLiteral("Select * from contas_tipos order by Nome");
+constexpr int MaxAnotacoes = 9999;
+
+bool pode(const QString &letra)
+{
+    return Tessar::ObjAcesso().TemPermissao(Area, letra);
+}
+
+QLineEdit *caixaTexto(QWidget *pai, const char *nome, int maximo)
+{
+    auto *c = new QLineEdit(pai);
+    c->setObjectName(QString::fromUtf8(nome));
+    c->setMaxLength(maximo);
+    return c;
+}
+
+QLineEdit *caixaTotal(QWidget *pai, const char *nome, int tipo)
+{
+    auto *c = new QLineEdit(pai);
+    c->setObjectName(QString::fromUtf8(nome));
+    Tessar::FormataNumerico(c, tipo);
+    c->setReadOnly(true);
+    c->setFocusPolicy(Qt::NoFocus);
+    return c;
+}
+
+QString texto(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+} // namespace
+
+frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frmContasTipos"), parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Tipos de Contas de Movimentação Financeira"));
+    setModal(true);
+
+    m_frCampos = new QGroupBox(this);
+    m_frCampos->setObjectName(QStringLiteral("frCampos"));
+    m_txtCodigo = new ui::MaskedEdit(QStringLiteral("###"), m_frCampos);
+    m_txtCodigo->setObjectName(QStringLiteral("txtCódigo"));
+    m_txtCodigo->setFixedWidth(ui::twipsToPixels(700));
+    contas::trava(m_txtCodigo);
+    m_txtNome = caixaTexto(m_frCampos, "txtNome", 50);
+    m_cboConta = new QComboBox(m_frCampos);
+    m_cboConta->setObjectName(QStringLiteral("cboConta"));
+    m_cboConta->setEditable(true);
+    m_cboConta->setInsertPolicy(QComboBox::NoInsert);
+    m_cboConta->addItems({QStringLiteral("MOVIMENTAÇÃO BANCÁRIA"), QStringLiteral("FLUXO DE CAIXA")});
+    m_cboConta->lineEdit()->setMaxLength(50);
+    m_txtBanco = new ui::MaskedEdit(QStringLiteral("###"), m_frCampos);
+    m_txtBanco->setObjectName(QStringLiteral("txtBanco"));
+    m_txtBanco->setFixedWidth(ui::twipsToPixels(700));
+    m_txtAgencia = caixaTexto(m_frCampos, "txtAgência", 5);
+    m_txtConta = caixaTexto(m_frCampos, "txtConta", 15);
+    m_txtNomeBanco = caixaTexto(m_frCampos, "txtNomeBanco", 50);
+    m_txtNomeAgencia = caixaTexto(m_frCampos, "txtNomeAgência", 50);
+    m_txtAnotacoes = new QPlainTextEdit(m_frCampos);
+    m_txtAnotacoes->setObjectName(QStringLiteral("txtAnotações"));
+    m_txtAnotacoes->setTabChangesFocus(true);
+    m_txtAnotacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(m_txtAnotacoes, &QPlainTextEdit::textChanged, this, [this] {
+        // At most 9999 characters, as the box's limit.
+        const QString t = m_txtAnotacoes->toPlainText();
+        if (t.size() > MaxAnotacoes) m_txtAnotacoes->setPlainText(t.left(MaxAnotacoes));
+    });
+
+    auto *campos = new QGridLayout(m_frCampos);
+    const auto rotulo = [this](const char *t, QWidget *c) {
+        auto *l = new QLabel(QString::fromUtf8(t), m_frCampos);
+        l->setBuddy(c);
+        return l;
+    };
+    campos->addWidget(rotulo("&Código", m_txtCodigo), 0, 0);
+    campos->addWidget(rotulo("&Descrição da Conta", m_txtNome), 0, 1, 1, 3);
+    campos->addWidget(rotulo("&Tipo de Conta", m_cboConta), 0, 4);
+    campos->addWidget(m_txtCodigo, 1, 0);
+    campos->addWidget(m_txtNome, 1, 1, 1, 3);
+    campos->addWidget(m_cboConta, 1, 4);
+    campos->addWidget(rotulo("&Banco", m_txtBanco), 2, 0);
+    campos->addWidget(rotulo("&Agência", m_txtAgencia), 2, 1);
+    campos->addWidget(rotulo("&Conta Corrente", m_txtConta), 2, 2);
+    campos->addWidget(rotulo("&Nome do Banco", m_txtNomeBanco), 2, 3);
+    campos->addWidget(rotulo("N&ome da Agência", m_txtNomeAgencia), 2, 4);
+    campos->addWidget(m_txtBanco, 3, 0);
+    campos->addWidget(m_txtAgencia, 3, 1);
+    campos->addWidget(m_txtConta, 3, 2);
+    campos->addWidget(m_txtNomeBanco, 3, 3);
+    campos->addWidget(m_txtNomeAgencia, 3, 4);
+    campos->addWidget(rotulo("&Observações", m_txtAnotacoes), 4, 0, 1, 5);
+    campos->addWidget(m_txtAnotacoes, 5, 0, 1, 5);
+
+    auto *frTotais = new QGroupBox(this);
+    frTotais->setObjectName(QStringLiteral("frTotais"));
+    m_txtLancamentos = caixaTotal(frTotais, "txtLançamentos", 1);
+    m_txtCreditos = caixaTotal(frTotais, "txtCréditos", 0);
+    m_txtDebitos = caixaTotal(frTotais, "txtDébitos", 0);
+    m_txtSaldo = caixaTotal(frTotais, "txtSaldo", 0);
+    QFont negrito = m_txtSaldo->font();
+    negrito.setBold(true);
+    m_txtSaldo->setFont(negrito);
+    auto *totais = new QGridLayout(frTotais);
+    int coluna = 0;
+    for (const auto &[t, c] : {std::pair{"Nº Lançamentos", m_txtLancamentos}, std::pair{"Créditos", m_txtCreditos},
+                               std::pair{"Débitos", m_txtDebitos}, std::pair{"Saldo Atual", m_txtSaldo}}) {
+        totais->addWidget(new QLabel(QString::fromUtf8(t), frTotais), 0, coluna);
+        totais->addWidget(c, 1, coluna++);
+    }
+    // A read-only display: disabled like the frame it stands in, but its values stay legible.
+    frTotais->setEnabled(false);
+
+    m_frOrdem = new QGroupBox(this);
+    m_frOrdem->setObjectName(QStringLiteral("frOrdem"));
+    m_Option1 = new QRadioButton(QStringLiteral("&Numérico"), m_frOrdem);
+    m_Option1->setObjectName(QStringLiteral("Option1"));
+    m_Option2 = new QRadioButton(QStringLiteral("&Alfabético"), m_frOrdem);
+    m_Option2->setObjectName(QStringLiteral("Option2"));
+    auto *ordem = new QHBoxLayout(m_frOrdem);
+    ordem->addWidget(new QLabel(QStringLiteral("&Ordenamento:"), m_frOrdem));
+    ordem->addWidget(m_Option1);
+    ordem->addWidget(m_Option2);
+    ordem->addStretch();
+
+    // The record navigator: first, previous, next and last row.
+    m_Data1 = new QWidget(this);
+    m_Data1->setObjectName(QStringLiteral("Data1"));
+    auto *nav = new QHBoxLayout(m_Data1);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(0);
+    const std::tuple<const char *, QStyle::StandardPixmap, void (db::Recordset::*)()> setas[] = {
+        {"Data1Primeiro", QStyle::SP_MediaSkipBackward, &db::Recordset::moveFirst},
+        {"Data1Anterior", QStyle::SP_MediaSeekBackward, &db::Recordset::movePrevious},
+        {"Data1Proximo", QStyle::SP_MediaSeekForward, &db::Recordset::moveNext},
+        {"Data1Ultimo", QStyle::SP_MediaSkipForward, &db::Recordset::moveLast}};
+    for (const auto &[nome, icone, mover] : setas) {
+        auto *b = new QToolButton(m_Data1);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setIcon(style()->standardIcon(icone));
+        b->setFocusPolicy(Qt::NoFocus);
+        nav->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, m = mover] { Move(m); });
+    }
+
+    const auto botao = [this](const char *nome) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_cmdNovo = botao("cmdNovo");
+    m_cmdAlterar = botao("cmdAlterar");
+    m_cmdExcluir = botao("cmdExcluir");
+    m_cmdExcluir->setText(QStringLiteral("&Excluir"));
+    m_cmdBuscar = botao("cmdBuscar");
+    m_cmdBuscar->setText(QStringLiteral("&Buscar"));
+    m_cmdFechar = botao("cmdFechar");
+    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
+    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
+    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    setBotaoCancelar(m_cmdFechar);
+    setFechoEmEdicao(ui::FechoEmEdicao::GravaAntes);
+    setPerguntaCancelar(QStringLiteral("Deseja realmente cancelar a alteração deste registro?"));
+
+    auto *baixo = new QHBoxLayout;
+    baixo->addWidget(m_Data1);
+    for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdExcluir, m_cmdBuscar})
+        baixo->addWidget(b);
+    baixo->addStretch();
+    baixo->addWidget(m_cmdFechar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_frCampos);
+    layout->addWidget(frTotais);
+    layout->addWidget(m_frOrdem);
+    layout->addLayout(baixo);
+
+    ui::installEnterAsTab(this);
+    for (QLineEdit *c : {m_txtNome, static_cast<QLineEdit *>(m_txtBanco), m_txtAgencia, m_txtConta,
+                         m_txtNomeBanco, m_txtNomeAgencia})
+        aoPerderFoco(c, [c] { c->setText(c->text().toUpper()); });
+    connect(this, &ui::Janela::modoMudou, this, &frmContasTipos::Modo);
+    connect(m_cmdNovo, &QPushButton::clicked, this, &frmContasTipos::cmdNovo_Click);
+    connect(m_cmdAlterar, &QPushButton::clicked, this, &frmContasTipos::cmdAlterar_Click);
+    connect(m_cmdExcluir, &QPushButton::clicked, this, &frmContasTipos::cmdExcluir_Click);
+    connect(m_cmdBuscar, &QPushButton::clicked, this, &frmContasTipos::cmdBuscar_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &frmContasTipos::cmdFechar_Click);
+    connect(m_Option1, &QRadioButton::clicked, this, &frmContasTipos::Option1_Click);
+    connect(m_Option2, &QRadioButton::clicked, this, &frmContasTipos::Option2_Click);
+    Modo(ui::Modo::Consulta);
+    Form_Load();
+}
+
+frmContasTipos::~frmContasTipos() = default;
+
+void frmContasTipos::Form_Load()
+{
+    trata(QStringLiteral("Form_Load"), [&] {
+        m_banco = db::Database::open(Tessar::ArquivoDados());
+        m_data1 = std::make_unique<db::Recordset>(m_banco, QStringLiteral("Contas_Tipos"));
+        m_Option2->setChecked(true);
+        Option2_Click();
+    });
+}
+
+void frmContasTipos::Form_Activate()
+{
+    if (primeiraAtivacao()) trata(QStringLiteral("Form_Activate"), [&] { m_cmdNovo->setFocus(); });
+}
+
+void frmContasTipos::Modo(ui::Modo modo)
+{
+    const bool consulta = modo == ui::Modo::Consulta;
+    m_cmdNovo->setEnabled(modo != ui::Modo::Alteracao);
+    m_cmdAlterar->setEnabled(modo != ui::Modo::Novo);
+    m_cmdExcluir->setEnabled(consulta);
+    m_cmdBuscar->setEnabled(consulta);
+    m_frCampos->setEnabled(!consulta);
+    m_frOrdem->setEnabled(consulta);
+    // Moving to another row would drop the entry: the navigator waits for its end.
+    m_Data1->setEnabled(consulta);
+}
+
+void frmContasTipos::Data1_Reposition()
+{
+    const bool linha = m_data1 && !m_data1->bof() && !m_data1->eof();
+    const auto campo = [&](const char *nome) {
+        return linha ? texto(m_data1->value(QString::fromLatin1(nome))) : QString();
+    };
+    m_txtCodigo->setText(campo("CODIGO"));
+    m_txtNome->setText(campo("NOME"));
+    m_cboConta->setCurrentIndex(-1);
+    m_cboConta->setEditText(campo("TIPO"));
+    m_txtBanco->setText(campo("BANCO"));
+    m_txtAgencia->setText(campo("AGENCIA"));
+    m_txtConta->setText(campo("CONTA"));
+    m_txtNomeBanco->setText(campo("NOMEBANCO"));
+    m_txtNomeAgencia->setText(campo("NOMEAGENCIA"));
+    m_txtAnotacoes->setPlainText(campo("OBSERVACOES"));
+    Totais();
+}
+
+void frmContasTipos::Totais()
+{
+    if (modo() == ui::Modo::Novo || !m_data1 || m_data1->bof() || m_data1->eof()) return;
+    const QString codigo = texto(m_data1->value(QStringLiteral("CODIGO")));
+    if (codigo.isEmpty()) return;
+    const contas::Totais t = contas::LeTotais(m_banco, codigo);
+    m_txtLancamentos->setText(QLocale().toString(t.lancamentos));
+    m_txtCreditos->setText(t.creditos.format());
+    m_txtDebitos->setText(t.debitos.format());
+    m_txtSaldo->setText(t.saldo().format());
+}
+
+void frmContasTipos::Reordena(const QString &sql)
+{
+    m_sql = sql;
+    m_data1->setSource(sql);
+    m_data1->moveFirst();
+    Data1_Reposition();
+}
+
+void frmContasTipos::Move(void (db::Recordset::*mover)())
+{
+    if (emEdicao()) return;
+    trata(QStringLiteral("Data1_Reposition"), [&] {
+        ((*m_data1).*mover)();
+        // The navigator stops at the ends, on the first or the last row.
+        if (m_data1->eof()) m_data1->moveLast();
+        if (m_data1->bof()) m_data1->moveFirst();
+        Data1_Reposition();
+    });
+}
+
+void frmContasTipos::Option1_Click()
+{
+    trata(QStringLiteral("Option1_Click"), [&] { Reordena(PorCodigo); });
+}
+
+void frmContasTipos::Option2_Click()
+{
+    trata(QStringLiteral("Option2_Click"), [&] { Reordena(PorNome); });
+}
+
+void frmContasTipos::cmdNovo_Click()
+{
+    if (modo() == ui::Modo::Novo) {
+        trata(QStringLiteral("cmdNovo_Click"), [&] { Grava(); });
+        return;
+    }
+    trata(QStringLiteral("cmdNovo_Click"), [&] {
+        if (!pode(QStringLiteral("C"))) return;
+        const contas::Ampulheta ampulheta;
+        m_data1->requery();
+        m_data1->moveFirst();
+        // The chosen order stays in force: the next code is read apart from the list.
+        const std::optional<QString> codigo = contas::ProximoCodigo(m_banco);
+        if (!codigo) {
+            ui::msgBox(QStringLiteral("Não há mais códigos de conta disponíveis: o código 999 já está em uso !"),
+                       ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+            Data1_Reposition();
+            return;
+        }
+        setModo(ui::Modo::Novo);
+        for (QLineEdit *c : {static_cast<QLineEdit *>(m_txtCodigo), m_txtNome, static_cast<QLineEdit *>(m_txtBanco),
+                             m_txtAgencia, m_txtConta, m_txtNomeBanco, m_txtNomeAgencia})
+            c->clear();
+        m_cboConta->setCurrentIndex(-1);
+        m_cboConta->setEditText(QString());
+        m_txtAnotacoes->clear();
+        m_txtCodigo->setText(*codigo);
+        m_txtNome->setFocus();
+    });
+}
+
+void frmContasTipos::cmdAlterar_Click()
+{
+    if (modo() == ui::Modo::Alteracao) {
+        trata(QStringLiteral("cmdAlterar_Click"), [&] { Grava(); });
+        return;
+    }
+    trata(QStringLiteral("cmdAlterar_Click"), [&] {
+        if (!pode(QStringLiteral("A"))) return;
+        if (m_data1->recordCount() == 0) {
+            ui::msgBox(QStringLiteral("Não há nenhum registro de conta cadastrada!"), ui::Buttons::Ok,
+                       ui::Icon::Information, windowTitle(), 1, this);
+            return;
+        }
+        if (m_data1->bof() || m_data1->eof()) {
+            ui::msgBox(QStringLiteral("Selecione o registro de conta que deseja alterar!"), ui::Buttons::Ok,
+                       ui::Icon::Information, windowTitle(), 1, this);
+            return;
+        }
+        setModo(ui::Modo::Alteracao);
+        m_txtNome->setFocus();
+    });
+}
+
+bool frmContasTipos::Grava()
+{
+    const bool novo = modo() == ui::Modo::Novo;
+    if (!pode(novo ? QStringLiteral("C") : QStringLiteral("A"))) return false;
+    // The boxes' own upper-casing, for a save reached without leaving them.
+    for (QLineEdit *c : {m_txtNome, static_cast<QLineEdit *>(m_txtBanco), m_txtAgencia, m_txtConta,
+                         m_txtNomeBanco, m_txtNomeAgencia})
+        c->setText(c->text().toUpper());
+    if (m_txtNome->text().trimmed().isEmpty()) {
+        corrige(m_txtNome, QStringLiteral("Digite o nome da conta !"), ui::Icon::Information);
+        return false;
+    }
+    const contas::Ampulheta ampulheta;
+    const QString codigo = m_txtCodigo->text();
+    if (novo)
+        m_data1->addNew();
+    else
+        m_data1->edit();
+    const auto grava = [&](const char *coluna, const QString &valor) {
+        m_data1->setValue(QString::fromLatin1(coluna), valor);
+    };
+    if (novo) grava("CODIGO", codigo);
+    grava("NOME", m_txtNome->text());
+    grava("TIPO", m_cboConta->currentText());
+    grava("BANCO", m_txtBanco->text());
+    grava("AGENCIA", m_txtAgencia->text());
+    grava("CONTA", m_txtConta->text());
+    grava("NOMEBANCO", m_txtNomeBanco->text());
+    grava("NOMEAGENCIA", m_txtNomeAgencia->text());
+    grava("OBSERVACOES", m_txtAnotacoes->toPlainText());
+    try {
+        m_data1->update();
+    } catch (...) {
+        // The entry stays open with what was typed; the refusal goes to the error report.
+        m_data1->cancelUpdate();
+        throw;
+    }
+    setModo(ui::Modo::Consulta);
+    if (novo) {
+        m_data1->requery();
+        m_data1->findFirst(QStringLiteral("Codigo = ?"), {codigo});
+        m_cmdNovo->setFocus();
+    } else {
+        m_cmdAlterar->setFocus();
+    }
+    Data1_Reposition();
+    return true;
+}
+
+bool frmContasTipos::gravaEdicao()
+{
+    bool gravou = false;
+    trata(QStringLiteral("Form_Unload"), [&] { gravou = Grava(); });
+    return gravou;
+}
+
+void frmContasTipos::abandonaEdicao()
+{
+    ui::Janela::abandonaEdicao();
+    Data1_Reposition();
+    m_cmdFechar->setFocus();
+}
+
+void frmContasTipos::fecha()
+{
+    m_data1.reset();
+    m_banco.close();
+    ui::Janela::fecha();
+}
+
+void frmContasTipos::cmdFechar_Click()
+{
+    trata(QStringLiteral("cmdFechar_Click"), [&] {
+        if (!emEdicao()) {
+            fecha();
+            return;
+        }
+        if (confirmaCancelar()) abandonaEdicao();
+    });
+}
+
+void frmContasTipos::cmdExcluir_Click()
+{
+    trata(QStringLiteral("cmdExcluir_Click"), [&] {
+        if (!pode(QStringLiteral("E"))) return;
+        if (m_data1->recordCount() == 0) {
+            ui::msgBox(QStringLiteral("Não há regisrto de conta cadastrada para que possa ser excluído!"),
+                       ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+            return;
+        }
+        if (m_data1->bof() || m_data1->eof()) {
+            ui::msgBox(QStringLiteral("Selecione qual o registro de conta deseja excluir!"), ui::Buttons::Ok,
+                       ui::Icon::Information, windowTitle(), 1, this);
+            return;
+        }
+        const QString codigo = texto(m_data1->value(QStringLiteral("CODIGO")));
+        const QString nome = texto(m_data1->value(QStringLiteral("NOME")));
+        if (ui::msgBox(QStringLiteral("Confirma a exclusão da conta ") + codigo + QStringLiteral(" - ") + nome +
+                           QStringLiteral(" e todos os seus registros dependentes ?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) == ui::Answer::Yes) {
+            const contas::Ampulheta ampulheta;
+            contas::ExcluiConta(*m_data1, codigo);
+            m_data1->requery();
+            m_data1->moveFirst();
+            Data1_Reposition();
+        }
+        m_cmdExcluir->setFocus();
+    });
+}
+
+void frmContasTipos::cmdBuscar_Click()
+{
+    trata(QStringLiteral("cmdBuscar_Click"), [&] {
+        Tessar::LimpaCamposBusca();
+        Tessar::NumCamposBusca = 2;
+        Tessar::CamposBusca[0] = {QStringLiteral("Conta"), QStringLiteral("Nome"), QStringLiteral("50")};
+        Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("Codigo"), QStringLiteral("3")};
+        Tessar::RetornoBusca = Tessar::NadaEscolhido;
+        Tessar::BancoBusca = Tessar::ArquivoDados();
+        Tessar::TabelaBusca = QStringLiteral("Contas_Tipos");
+        {
+            frmBusca busca(this);
+            busca.exec();
+        }
+        // The answer is the dialog's condition on the code, its apostrophes doubled.
+        if (Tessar::RetornoBusca != Tessar::NadaEscolhido && m_data1->findFirst(Tessar::RetornoBusca))
+            Data1_Reposition();
+        m_cmdBuscar->setFocus();
+    });
+}
+
+void frmContasTipos::keyPressEvent(QKeyEvent *event)
+{
+    const bool consulta = !emEdicao();
+    switch (event->key()) {
+    case Qt::Key_F2:
+        if (modo() == ui::Modo::Novo && m_cmdNovo->isEnabled())
+            cmdNovo_Click();
+        else if (modo() == ui::Modo::Alteracao && m_cmdAlterar->isEnabled())
+            cmdAlterar_Click();
+        return;
+    case Qt::Key_Insert:
+        if (consulta) cmdNovo_Click();
+        return;
+    case Qt::Key_F9:
+    case Qt::Key_F12:
+        if (consulta)
+            trata(QStringLiteral("Form_KeyDown"), [&] {
+                const contas::Ampulheta ampulheta;
+                m_data1->requery();
+                if (event->key() == Qt::Key_F9)
+                    m_data1->moveFirst();
+                else
+                    m_data1->moveLast();
+                Data1_Reposition();
+            });
+        return;
+    case Qt::Key_F10:
+        if (consulta) Move(&db::Recordset::movePrevious);
+        return;
+    case Qt::Key_F11:
+        if (consulta) Move(&db::Recordset::moveNext);
+        return;
+    default:
+        ui::Janela::keyPressEvent(event);
+    }
+}
