@@ -21,6 +21,7 @@
 #define CHEQUES_HAS_REGISTER 1
 #endif
 #if __has_include("mailing/frmTabelas.h")
+#include "mailing/frmRecibosAvulso.h"
 #include "mailing/frmTabelas.h"
 #define CHEQUES_HAS_MAILING 1
 #endif
@@ -55,6 +56,7 @@ void registraJanelas()
 #endif
 #ifdef CHEQUES_HAS_MAILING
     frmPrincipal::registerWindow(QStringLiteral("frmTabelas"), modal<frmTabelas>());
+    frmPrincipal::registerWindow(QStringLiteral("frmRecibosAvulso"), modal<frmRecibosAvulso>());
 #endif
     frmPrincipal::registerWindow(QStringLiteral("frmSimula"), modal<frmSimula>());
 }

@@ -1,0 +1,122 @@
+#include "mailing/JanelaLista.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "platform/db/Recordset.h"
+#include "platform/db/RecordsetModel.h"
+#include "platform/widgets/Twips.h"
+#include "shell/services/Tessar.h"
+
+namespace mailing
+{
+
+JanelaLista::JanelaLista(const QString &nome, const QString &titulo, const QString &legendaImpressao,
+                         QWidget *parent)
+    : ui::Janela(nome, parent)
+{
+    setWindowTitle(titulo);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    resize(ui::twipsToPixels(9120), ui::twipsToPixels(5865));
+
+    auto *quadroGrade = new QGroupBox(this);
+    m_DBGrid1 = new QTableView(quadroGrade);
+    m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_DBGrid1->setWordWrap(false);
+    m_DBGrid1->setTabKeyNavigation(false);
+    m_DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_DBGrid1->verticalHeader()->setDefaultSectionSize(m_DBGrid1->fontMetrics().height() + 6);
+    m_DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_modelo = new db::RecordsetModel(nullptr, this);
+    m_DBGrid1->setModel(m_modelo);
+    connect(m_DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) {
+                if (!m_sincronizando && atual.isValid()) m_modelo->setCurrentRow(atual.row());
+            });
+    (new QVBoxLayout(quadroGrade))->addWidget(m_DBGrid1);
+
+    auto botao = [this](const char *nomeBotao, const QString &legenda) {
+        auto *b = new QPushButton(legenda, this);
+        b->setObjectName(QString::fromLatin1(nomeBotao));
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_cmdNovo = botao("cmdNovo", QStringLiteral("&Novo"));
+    m_cmdAlterar = botao("cmdAlterar", QStringLiteral("&Alterar"));
+    m_cmdExcluir = botao("cmdExcluir", QStringLiteral("&Excluir"));
+    m_cmdLista = botao("cmdLista", legendaImpressao);
+    m_cmdFechar = botao("cmdFechar", QStringLiteral("&Fechar"));
+    auto *quadroLoc = new QGroupBox(this);
+    auto *lblLoc = new QLabel(QStringLiteral("F4 - &Localizar"), quadroLoc);
+    lblLoc->setObjectName(QStringLiteral("Label2"));
+    m_txtLoc = new QLineEdit(quadroLoc);
+    m_txtLoc->setObjectName(QStringLiteral("txtLoc"));
+    m_txtLoc->setMaxLength(50);
+    m_txtLoc->setFont(QFont(QStringLiteral("Verdana"), 8));
+    lblLoc->setBuddy(m_txtLoc);
+    auto *vLoc = new QVBoxLayout(quadroLoc);
+    vLoc->addWidget(lblLoc);
+    vLoc->addWidget(m_txtLoc);
+
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdExcluir, m_cmdLista})
+        botoes->addWidget(b);
+    botoes->addWidget(quadroLoc, 1);
+    botoes->addWidget(m_cmdFechar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(quadroGrade, 1);
+    layout->addLayout(botoes);
+    setBotaoCancelar(m_cmdFechar);
+}
+
+JanelaLista::~JanelaLista()
+{
+    m_modelo->setRecordset(nullptr);
+}
+
+void JanelaLista::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !m_carregado) {
+        m_carregado = true;
+        Form_Load();
+    }
+    ui::Janela::showEvent(event);
+}
+
+void JanelaLista::abreLista(const QString &fonte)
+{
+    m_banco = db::Database::open(Tessar::ArquivoDados());
+    m_Data1 = std::make_unique<db::Recordset>(m_banco, fonte);
+    m_modelo->setRecordset(m_Data1.get());
+}
+
+void JanelaLista::mostraAtual()
+{
+    const int linha = m_Data1 ? m_Data1->absolutePosition() : -1;
+    m_sincronizando = true;
+    if (linha >= 0) {
+        const QModelIndex i = m_modelo->index(linha, m_colunaAtual);
+        m_DBGrid1->setCurrentIndex(i);
+        m_DBGrid1->scrollTo(i);
+    } else {
+        m_DBGrid1->setCurrentIndex({});
+    }
+    m_sincronizando = false;
+}
+
+bool JanelaLista::haLinhaAtual() const
+{
+    return m_Data1 && !m_Data1->bof() && !m_Data1->eof() && !m_Data1->isDeleted();
+}
+
+} // namespace mailing

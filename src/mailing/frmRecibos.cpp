@@ -1,0 +1,189 @@
+#include "mailing/frmRecibos.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/db/Database.h"
+#include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/Twips.h"
+#include "shell/services/Rotinas.h"
+#include "shell/services/Tessar.h"
+#include "mailing/Recibos.h"
+
+namespace
+{
+
+// The payer and signer columns hold 50 characters: longer text cannot be typed at all.
+constexpr int LarguraNome = 50;
+// The amount box holds up to 9.999.999,99, the largest amount written in words.
+constexpr int LarguraValor = 12;
+
+} // namespace
+
+frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"), parent)
+{
+    setWindowTitle(QStringLiteral("Impressão de Recibos Avulsos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFont(QFont(QStringLiteral("Verdana"), 10));
+
+    auto *quadro = new QGroupBox(this);
+    quadro->setObjectName(QStringLiteral("Frame1"));
+    m_txtcodigo = new QLineEdit(quadro);
+    m_txtcodigo->setObjectName(QStringLiteral("txtcódigo"));
+    m_txtcodigo->setReadOnly(true);
+    m_txtcodigo->setMaxLength(3);
+    m_txtcodigo->setFocusPolicy(Qt::ClickFocus);
+    m_txtcodigo->setStyleSheet(QStringLiteral("QLineEdit { background-color: #E0E0E0; }"));
+    m_txtcodigo->setFixedWidth(ui::twipsToPixels(800));
+    m_txtrecebemosde = new QLineEdit(quadro);
+    m_txtrecebemosde->setObjectName(QStringLiteral("txtrecebemosde"));
+    m_txtrecebemosde->setMaxLength(LarguraNome);
+    m_txtValor = new QLineEdit(quadro);
+    m_txtValor->setObjectName(QStringLiteral("txtValor"));
+    m_txtValor->setMaxLength(LarguraValor);
+    m_txtData = new ui::MaskedEdit(QStringLiteral("##/##/####"), quadro);
+    m_txtData->setObjectName(QStringLiteral("txtData"));
+    m_txtData->setMaxLength(10);
+    m_txtassinante = new QLineEdit(quadro);
+    m_txtassinante->setObjectName(QStringLiteral("txtassinante"));
+    m_txtassinante->setMaxLength(LarguraNome);
+    m_txtreferente = new QPlainTextEdit(quadro);
+    m_txtreferente->setObjectName(QStringLiteral("txtreferente"));
+    m_txtreferente->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtreferente->setTabChangesFocus(true);
+
+    auto rotulo = [quadro](const char *texto, QWidget *caixa) {
+        auto *l = new QLabel(QString::fromUtf8(texto), quadro);
+        l->setBuddy(caixa);
+        return l;
+    };
+    auto *grade = new QGridLayout(quadro);
+    grade->addWidget(rotulo("Código", m_txtcodigo), 0, 0);
+    grade->addWidget(rotulo("&Recebemos de", m_txtrecebemosde), 0, 1, 1, 2);
+    grade->addWidget(m_txtcodigo, 1, 0);
+    grade->addWidget(m_txtrecebemosde, 1, 1, 1, 2);
+    grade->addWidget(rotulo("&Valor", m_txtValor), 2, 0);
+    grade->addWidget(rotulo("&Data", m_txtData), 2, 1);
+    grade->addWidget(rotulo("&Assinante", m_txtassinante), 2, 2);
+    grade->addWidget(m_txtValor, 3, 0);
+    grade->addWidget(m_txtData, 3, 1);
+    grade->addWidget(m_txtassinante, 3, 2);
+    grade->addWidget(rotulo("Refer&ente a", m_txtreferente), 4, 0, 1, 3);
+    grade->addWidget(m_txtreferente, 5, 0, 1, 3);
+    grade->setColumnStretch(2, 1);
+
+    m_cmdOk = new QPushButton(QStringLiteral("&Gravar "), this);
+    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    m_cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (QPushButton *b : {m_cmdCancelar, m_cmdOk}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(quadro);
+    layout->addLayout(botoes);
+    resize(ui::twipsToPixels(7335), ui::twipsToPixels(4185));
+    setTabOrder(m_txtrecebemosde, m_txtValor);
+    setTabOrder(m_txtValor, m_txtData);
+    setTabOrder(m_txtData, m_txtassinante);
+    setTabOrder(m_txtassinante, m_txtreferente);
+    setTabOrder(m_txtreferente, m_cmdOk);
+    setTabOrder(m_cmdOk, m_cmdCancelar);
+
+    setBotaoCancelar(m_cmdCancelar);
+    ui::installEnterAsTab(this);
+    aoPerderFoco(m_txtrecebemosde, [this] {
+        trata(QStringLiteral("txtrecebemosde_LostFocus"),
+              [&] { m_txtrecebemosde->setText(m_txtrecebemosde->text().toUpper()); });
+    });
+    aoPerderFoco(m_txtassinante, [this] {
+        trata(QStringLiteral("txtassinante_LostFocus"),
+              [&] { m_txtassinante->setText(m_txtassinante->text().toUpper()); });
+    });
+    aoPerderFoco(m_txtreferente, [this] {
+        trata(QStringLiteral("txtreferente_LostFocus"),
+              [&] { m_txtreferente->setPlainText(m_txtreferente->toPlainText().toUpper()); });
+    });
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmRecibos::cmdOk_Click);
+    connect(m_cmdCancelar, &QPushButton::clicked, this, &frmRecibos::cmdCancelar_Click);
+}
+
+void frmRecibos::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !m_carregado) {
+        m_carregado = true;
+        Form_Load();
+    }
+    ui::Janela::showEvent(event);
+}
+
+void frmRecibos::Form_Load()
+{
+    trata(QStringLiteral("Form_Load"), [&] {
+        Tessar::FormataNumerico(m_txtValor, 0);
+        const Tessar::RegistroRecibo &r = Tessar::Recibo;
+        if (r.Modo == QLatin1String("NOVO")) {
+            db::Database banco = db::Database::open(Tessar::ArquivoDados());
+            // The register refuses "&Novo" before this once the codes are used up.
+            m_txtcodigo->setText(recibos::ProximoCodigo(banco).value_or(QString()));
+        } else {
+            m_txtcodigo->setText(recibos::FormataCodigo(r.Codigo));
+        }
+        m_txtassinante->setText(r.Assinante);
+        m_txtData->setText(r.Data.toString(QStringLiteral("dd/MM/yyyy")));
+        m_txtrecebemosde->setText(r.Nome);
+        m_txtValor->setText(r.Valor.format());
+        m_txtreferente->setPlainText(r.Referente);
+        m_txtrecebemosde->setFocus();
+    });
+}
+
+void frmRecibos::cmdOk_Click()
+{
+    trata(QStringLiteral("cmdOk_Click"), [&] {
+        const recibos::Digitado d{m_txtrecebemosde->text(), m_txtValor->text(), m_txtData->text(),
+                                  m_txtassinante->text(), m_txtreferente->toPlainText()};
+        if (const auto falha = recibos::ConfereRecibo(d)) {
+            QWidget *campos[] = {m_txtrecebemosde, m_txtData, m_txtreferente, m_txtValor, m_txtassinante};
+            corrige(campos[falha->campo], falha->mensagem, ui::Icon::Information);
+            return;
+        }
+        Tessar::RegistroRecibo &r = Tessar::Recibo;
+        r.Codigo = recibos::FormataCodigo(m_txtcodigo->text());
+        r.Nome = d.nome;
+        r.Valor = *db::Currency::fromText(d.valor);
+        r.Data = *Tessar::ConverteData(d.data);
+        r.Assinante = d.assinante;
+        r.Referente = d.referente;
+        accept();
+    });
+}
+
+void frmRecibos::cmdCancelar_Click()
+{
+    trata(QStringLiteral("cmdCancelar_Click"), [&] {
+        if (ui::msgBox(QStringLiteral("Tem certeza que deseja cancelar esse registro?"), ui::Buttons::YesNo,
+                       ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+            return;
+        Tessar::Recibo.Modo = QStringLiteral("CANCEL");
+        QDialog::reject();
+    });
+}
+
+void frmRecibos::fecha()
+{
+    Tessar::Recibo.Modo = QStringLiteral("CANCEL");
+    QDialog::reject();
+}
