@@ -25,6 +25,7 @@
 #include "mailing/frmTabelas.h"
 #define CHEQUES_HAS_MAILING 1
 #endif
+#include "discount/frmCalculosFin.h"
 #include "discount/frmSimula.h"
 
 namespace cheques::app
@@ -59,6 +60,7 @@ void registraJanelas()
     frmPrincipal::registerWindow(QStringLiteral("frmRecibosAvulso"), modal<frmRecibosAvulso>());
 #endif
     frmPrincipal::registerWindow(QStringLiteral("frmSimula"), modal<frmSimula>());
+    frmPrincipal::registerWindow(QStringLiteral("frmCalculosFin"), modal<frmCalculosFin>());
 }
 
 int executar(int argc, char **argv)

@@ -101,6 +101,7 @@ class TstPrincipal : public QObject
         QVERIFY(!janela.action("mnuclientes")->isEnabled());
         QVERIFY(janela.action("simula")->isEnabled());
         QVERIFY(janela.action("mnusimulacao")->isEnabled());
+        QVERIFY(janela.action("mnucalfin")->isEnabled());
         QVERIFY(janela.action("backup")->isEnabled());
         QVERIFY(janela.action("finaliza")->isEnabled());
         QCOMPARE(janela.action("cheques")->toolTip(), QStringLiteral("Lançamento de Cheques Recebidos"));
