@@ -753,6 +753,12 @@ Rows Database::select(const QString &sql, const QVariantList &params)
     detail::Statement st(c, c.translated(sql));
     if (st.empty()) return rows;
     st.bind(params);
+    return detail::readRows(st);
+}
+
+Rows detail::readRows(Statement &st)
+{
+    Rows rows;
     const int cols = sqlite3_column_count(st.get());
     std::vector<ColumnKind> kinds(static_cast<size_t>(cols));
     for (int i = 0; i < cols; ++i) {

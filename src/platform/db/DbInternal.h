@@ -154,6 +154,8 @@ class StatementCache
 };
 
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
+// Every row of a statement bound and not yet stepped, with the values Database::select gives.
+Rows readRows(Statement &st);
 QVariant readValue(sqlite3_stmt *stmt, int column, ColumnKind kind);
 
 } // namespace db::detail

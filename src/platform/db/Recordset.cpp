@@ -14,6 +14,7 @@
 #include <list>
 #include <vector>
 
+#include "platform/db/BackgroundJob.h"
 #include "platform/db/DbInternal.h"
 
 // How a record set reads its rows.
@@ -31,6 +32,12 @@
 // table lives in SQLite's temporary store, not in memory held by the set.
 //
 // No statement stays open between calls: each read prepares, steps and finalizes.
+//
+// The keys of an ordered or filtered keyset are read when first needed. A grid asks for its first
+// page first (loadInBackground): the keys of one page are read with a LIMIT over the key query, and
+// the whole list on a second connection on a thread of its own. We chose a second connection over
+// reading in chunks on the application's thread because an ORDER BY that no index serves sorts every
+// row in its first step, which cannot be split.
 
 namespace db
 {
@@ -357,6 +364,14 @@ struct Recordset::Impl {
     mutable QSet<qint64> deletedKeys;
     mutable std::list<Page> pages; // most recently used first
 
+    // Keys of an ordered or filtered keyset: read, not yet read, or one page read and the rest on the way.
+    enum class Keys { Read, Pending, Provisional };
+    mutable Keys keysState = Keys::Read;
+    std::vector<qint64> firstKeys; // Provisional: the first page's keys
+    std::unique_ptr<detail::BackgroundJob> job;
+    std::shared_ptr<std::vector<qint64>> jobKeys; // what the job reads
+    bool keptFirstPage = true;
+
     int pos = -1; // -1 before the first row, keys.size() after the last
     bool noMatch = false;
     EditMode editMode = EditMode::None;
@@ -368,11 +383,71 @@ struct Recordset::Impl {
     sqlite3 *h() const { return detail::rawHandle(db); }
     QString path() const { return db.path(); }
     // The rows read from the source, then those this set added since.
-    int baseCount() const { return lazy ? lazyTotal : int(keys.size()); }
+    int baseCount() const
+    {
+        ensureKeys();
+        return lazy ? lazyTotal : int(keys.size());
+    }
     int count() const { return baseCount() + int(added.size()); }
+
+    bool provisional() const { return keysState == Keys::Provisional; }
+    bool inFirstPage(int p) const { return provisional() && p >= 0 && p < int(firstKeys.size()); }
+    // A row of the set; within the first page it is known without the whole key list.
+    bool within(int p) const { return inFirstPage(p) || (p >= 0 && p < count()); }
+
+    void ensureKeys() const
+    {
+        if (keysState != Keys::Read) const_cast<Impl *>(this)->completeKeys();
+    }
+
+    void completeKeys()
+    {
+        if (provisional() && job) {
+            job->wait();
+            // The job stays until the set is opened again, so that its notice still reaches the grid.
+            if (!job->error()) return adoptKeys(std::move(*jobKeys));
+        }
+        readKeysNow();
+    }
+
+    void readKeysNow()
+    {
+        std::vector<qint64> got;
+        Statement st(conn(), keySql);
+        st.bind(keyParams);
+        while (st.step())
+            got.push_back(sqlite3_column_int64(st.get(), 0));
+        adoptKeys(std::move(got));
+    }
+
+    void adoptKeys(std::vector<qint64> got)
+    {
+        keysAscending = std::adjacent_find(got.begin(), got.end(), [](qint64 a, qint64 b) { return a >= b; }) ==
+                        got.end();
+        if (provisional()) {
+            // Rows that tie in the order may come in another order than the LIMIT gave them.
+            keptFirstPage = got.size() >= firstKeys.size() && std::equal(firstKeys.begin(), firstKeys.end(), got.begin());
+            if (!keptFirstPage) pages.clear();
+        }
+        keys = std::move(got);
+        keys.shrink_to_fit();
+        firstKeys = {};
+        keysState = Keys::Read;
+        const int n = count();
+        pos = n == 0 ? -1 : std::min(pos, n - 1);
+    }
+
+    void cancelBackground()
+    {
+        job.reset();
+        jobKeys.reset();
+        firstKeys = {};
+        keysState = Keys::Read;
+    }
 
     qint64 key(int p) const
     {
+        if (inFirstPage(p)) return firstKeys[size_t(p)];
         const int base = baseCount();
         if (p >= base) return added[size_t(p - base)];
         if (lazy && p >= int(keys.size())) loadKeysUntil(p);
@@ -448,6 +523,7 @@ struct Recordset::Impl {
     void open()
     {
         if (!db.isValid()) raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"));
+        cancelBackground();
         dropSnapshot();
         keyset = false;
         baseTable.clear();
@@ -739,6 +815,13 @@ struct Recordset::Impl {
             pos = count() > 0 ? 0 : -1;
             return;
         }
+        if (keyset) {
+            // Read when first needed, or by a grid's first page; the query's faults still show at open.
+            Statement check(conn(), keySql);
+            keysState = Keys::Pending;
+            pos = 0;
+            return;
+        }
         Statement st(conn(), keySql);
         st.bind(keyParams);
         while (st.step()) {
@@ -795,8 +878,9 @@ struct Recordset::Impl {
                 if (it != pages.begin()) pages.splice(pages.begin(), pages, it);
                 return pages.front();
             }
+        if (provisional() && index > 0) ensureKeys();
         const int first = index * PageRows;
-        const int last = std::min(count(), first + PageRows);
+        const int last = provisional() ? int(firstKeys.size()) : std::min(count(), first + PageRows);
         std::vector<qint64> wanted;
         wanted.reserve(size_t(last - first));
         for (int p = first; p < last; ++p)
@@ -853,6 +937,7 @@ struct Recordset::Impl {
 
     int positionOfKey(qint64 k) const
     {
+        ensureKeys();
         const int p = positionInBase(k);
         if (p >= 0) return p;
         const auto it = std::find(added.begin(), added.end(), k);
@@ -861,6 +946,7 @@ struct Recordset::Impl {
 
     int positionInBase(qint64 k) const
     {
+        ensureKeys();
         if (keysAscending) {
             if (lazy && (keys.empty() || k > keys.back()) && k <= lazyMax) {
                 while (lazy && (keys.empty() || keys.back() < k))
@@ -914,13 +1000,14 @@ struct Recordset::Impl {
 
     void requireCurrent() const
     {
+        if (inFirstPage(pos)) return;
         if (pos < 0 || pos >= count()) raise(err::NoCurrentRecord);
     }
 
     // Steps from p in direction dir past rows that are gone; returns -1 or count() at the ends.
     int skipDeleted(int p, int dir) const
     {
-        while (p >= 0 && p < count() && row(p).deleted)
+        while (within(p) && row(p).deleted)
             p += dir;
         return p;
     }
@@ -943,10 +1030,12 @@ Recordset::~Recordset()
 
 bool Recordset::bof() const
 {
+    if (d->provisional()) return d->pos < 0; // more rows than a page
     return d->count() == 0 || d->pos < 0;
 }
 bool Recordset::eof() const
 {
+    if (d->inFirstPage(d->pos) || (d->provisional() && d->pos < 0)) return false;
     return d->count() == 0 || d->pos >= d->count();
 }
 int Recordset::recordCount() const
@@ -961,7 +1050,7 @@ int Recordset::absolutePosition() const
 void Recordset::moveFirst()
 {
     d->discardEdit();
-    if (d->count() == 0) return;
+    if (!d->provisional() && d->count() == 0) return;
     d->pos = d->skipDeleted(0, 1);
 }
 
@@ -989,6 +1078,10 @@ void Recordset::movePrevious()
 void Recordset::move(int absolutePosition)
 {
     d->discardEdit();
+    if (d->inFirstPage(absolutePosition) || (d->provisional() && absolutePosition == -1)) {
+        d->pos = absolutePosition;
+        return;
+    }
     d->pos = std::clamp(absolutePosition, -1, d->count());
 }
 
@@ -1074,6 +1167,7 @@ void Recordset::setValue(const QString &field, const QVariant &value)
 void Recordset::addNew()
 {
     if (!d->keyset) raise(err::ReadOnly);
+    d->ensureKeys(); // a row written now must not be read among the source's keys too
     d->discardEdit();
     d->editMode = Impl::EditMode::Add;
     d->buffer = QVariantList(d->columns.size());
@@ -1083,6 +1177,7 @@ void Recordset::addNew()
 void Recordset::edit()
 {
     if (!d->keyset) raise(err::ReadOnly);
+    d->ensureKeys();
     d->discardEdit();
     d->requireCurrent();
     // Edit starts from the row as it stands now, not as the page cache last saw it.
@@ -1163,6 +1258,7 @@ void Recordset::cancelUpdate()
 void Recordset::deleteCurrent()
 {
     if (!d->keyset) raise(err::ReadOnly);
+    d->ensureKeys();
     d->discardEdit();
     d->requireCurrent();
     const qint64 k = d->key(d->pos);
@@ -1240,14 +1336,14 @@ ColumnKind Recordset::fieldKind(int column) const
 
 QVariant Recordset::valueAt(int row, int column) const
 {
-    if (row < 0 || row >= d->count() || column < 0 || column >= d->columns.size()) return {};
+    if (!d->within(row) || column < 0 || column >= d->columns.size()) return {};
     const Impl::Row r = d->row(row);
     return r.deleted ? QVariant() : r.values.at(column);
 }
 
 bool Recordset::isDeletedAt(int row) const
 {
-    if (row < 0 || row >= d->count()) return false;
+    if (!d->within(row)) return false;
     return d->row(row).deleted;
 }
 
@@ -1258,6 +1354,62 @@ bool Recordset::isDeleted() const
 bool Recordset::editing() const
 {
     return d->editMode != Impl::EditMode::None;
+}
+
+bool Recordset::loadInBackground(QObject *receiver, std::function<void()> whenComplete)
+{
+    if (d->keysState != Impl::Keys::Pending) return false;
+    if (!receiver || !detail::canReadAside(d->h())) {
+        d->readKeysNow();
+        return false;
+    }
+    std::vector<qint64> first;
+    {
+        Statement st(d->conn(), d->keySql + QStringLiteral(" LIMIT %1").arg(PageRows + 1));
+        st.bind(d->keyParams);
+        while (st.step())
+            first.push_back(sqlite3_column_int64(st.get(), 0));
+    }
+    if (int(first.size()) <= PageRows) {
+        d->adoptKeys(std::move(first));
+        return false;
+    }
+    first.pop_back(); // it only told that more rows follow
+    d->firstKeys = std::move(first);
+    d->keysState = Impl::Keys::Provisional;
+    d->keptFirstPage = true;
+    auto keys = std::make_shared<std::vector<qint64>>();
+    d->jobKeys = keys;
+    Impl *impl = d.get();
+    d->job = std::make_unique<detail::BackgroundJob>(
+        d->h(), d->path(),
+        [keys, sql = d->keySql, params = d->keyParams](Connection &c) {
+            Statement st(c.db, sql, c.path);
+            st.bind(params);
+            while (st.step())
+                keys->push_back(sqlite3_column_int64(st.get(), 0));
+        },
+        receiver,
+        [impl, whenComplete = std::move(whenComplete)](std::exception_ptr) {
+            impl->ensureKeys(); // what the job read, or, when it failed, read here
+            whenComplete();
+        });
+    return true;
+}
+
+bool Recordset::complete() const
+{
+    return d->keysState == Impl::Keys::Read;
+}
+
+int Recordset::rowsKnown() const
+{
+    return d->provisional() ? int(d->firstKeys.size()) : d->count();
+}
+
+bool Recordset::firstPageKept() const
+{
+    return d->keptFirstPage;
 }
 
 } // namespace db

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace db {
 
@@ -82,6 +85,19 @@ public:
     bool isDeletedAt(int row) const;             // the row was deleted (here or by another handle)
     bool isDeleted() const;                      // the current row
     bool editing() const;                        // between addNew/edit and update/cancelUpdate
+
+    // For grids: the first screen before the rest. A set opened on an ordered or filtered SQL reads
+    // its keys when first needed; this reads the first page now, with a LIMIT over the same SQL, and
+    // the whole key list on a second connection while the window goes on. whenComplete then runs on
+    // the application's thread, unless the set was opened again, or went, or receiver went. Until
+    // then the first page can be shown and moved through; any call that needs the whole set (the
+    // count, a find, a move past the page, a write) waits for the keys. Inside a transaction, or
+    // when the set fits in its first page, the keys are read at once and false is answered.
+    bool loadInBackground(QObject *receiver, std::function<void()> whenComplete);
+    bool complete() const; // every key of the source is known
+    int rowsKnown() const; // recordCount() once complete, else the rows of the first page
+    // Once complete: the first page shown before is still the set's first page (else it was read again).
+    bool firstPageKept() const;
 
 private:
     struct Impl;

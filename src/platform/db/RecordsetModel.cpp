@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace db
 {
 
@@ -26,9 +28,39 @@ void RecordsetModel::setRecordset(Recordset *recordset)
 {
     beginResetModel();
     m_rs = recordset;
-    m_rows = m_rs ? m_rs->recordCount() : 0;
-    m_columns = m_rs ? m_rs->fieldCount() : 0;
-    endResetModel();
+    m_loading = false;
+    m_rows = 0;
+    m_columns = 0;
+    // Ended even when the first page cannot be read, so that the view never stays inside a reset.
+    struct End {
+        RecordsetModel *m;
+        ~End() { m->endResetModel(); }
+    } end{this};
+    if (m_rs) {
+        m_columns = m_rs->fieldCount();
+        m_loading = m_rs->loadInBackground(this, [this, rs = m_rs] { restArrived(rs); });
+        m_rows = m_rs->rowsKnown();
+    }
+}
+
+void RecordsetModel::restArrived(Recordset *recordset)
+{
+    if (recordset != m_rs || !m_loading) return;
+    m_loading = false;
+    const int before = m_rows;
+    const int now = m_rs->recordCount();
+    if (!m_rs->firstPageKept() && std::min(before, now) > 0 && m_columns > 0)
+        emit dataChanged(index(0, 0), index(std::min(before, now) - 1, m_columns - 1));
+    if (now > before) {
+        beginInsertRows({}, before, now - 1);
+        m_rows = now;
+        endInsertRows();
+    } else if (now < before) {
+        beginRemoveRows({}, now, before - 1);
+        m_rows = now;
+        endRemoveRows();
+    }
+    emit loaded();
 }
 
 void RecordsetModel::setCaptions(const QStringList &captions)

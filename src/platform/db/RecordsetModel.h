@@ -11,6 +11,9 @@ namespace db
 
 // A read-only table model over a record set, for the grids. Rows are read a page at a
 // time as the view asks for them; the model never moves the set by itself.
+// The first screen comes first: on a set just opened (or requeried) the model shows the rows of
+// its first page at once, and the rest of the rows join when the set's keys have been read aside
+// (see Recordset::loadInBackground), without a reset, so the current row and the scroll stay.
 class RecordsetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ class RecordsetModel : public QAbstractTableModel
 
     // Re-reads the set's shape and rows: after requery, setSource, addNew/update or delete.
     void refresh();
+    // The set's rows are still being read aside: rowCount() is that of the first page.
+    bool loading() const { return m_loading; }
 
     // The set's current row as a model row (-1 at BOF/EOF), and the other way round.
     int currentRow() const;
@@ -45,13 +50,17 @@ class RecordsetModel : public QAbstractTableModel
 
   signals:
     void currentRowChanged(int row);
+    void loaded(); // every row of the set is in the model now, after loading()
 
   private:
+    void restArrived(Recordset *recordset);
+
     Recordset *m_rs = nullptr;
     QStringList m_captions;
     QHash<int, Format> m_formats;
     int m_rows = 0;
     int m_columns = 0;
+    bool m_loading = false;
 };
 
 } // namespace db
