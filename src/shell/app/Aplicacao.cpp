@@ -21,6 +21,7 @@
 #define CHEQUES_HAS_REGISTER 1
 #endif
 #if __has_include("mailing/frmTabelas.h")
+#include "mailing/frmMalaDireta.h"
 #include "mailing/frmRecibosAvulso.h"
 #include "mailing/frmTabelas.h"
 #define CHEQUES_HAS_MAILING 1
@@ -58,6 +59,7 @@ void registraJanelas()
 #ifdef CHEQUES_HAS_MAILING
     frmPrincipal::registerWindow(QStringLiteral("frmTabelas"), modal<frmTabelas>());
     frmPrincipal::registerWindow(QStringLiteral("frmRecibosAvulso"), modal<frmRecibosAvulso>());
+    frmPrincipal::registerWindow(QStringLiteral("frmMalaDireta"), modal<frmMalaDireta>());
 #endif
     frmPrincipal::registerWindow(QStringLiteral("frmSimula"), modal<frmSimula>());
     frmPrincipal::registerWindow(QStringLiteral("frmCalculosFin"), modal<frmCalculosFin>());

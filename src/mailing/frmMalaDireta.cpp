@@ -1,0 +1,551 @@
+#include "mailing/frmMalaDireta.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Recordset.h"
+#include "platform/os/Os.h"
+#include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/KeyPreview.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/Twips.h"
+#include "shell/services/Tessar.h"
+#include "shell/services/frmBusca.h"
+#include "mailing/MalaDireta.h"
+#include "mailing/frmFiltroMala.h"
+
+namespace
+{
+
+constexpr int LarguraClassificacao = 20;
+
+QLineEdit *caixa(QWidget *pai, const char *nome, int largura)
+{
+    auto *c = new QLineEdit(pai);
+    c->setObjectName(QString::fromUtf8(nome));
+    c->setMaxLength(largura);
+    return c;
+}
+
+} // namespace
+
+frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMalaDireta"), parent)
+{
+    setWindowTitle(QStringLiteral("Arquivo de Mala Direta"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    resize(ui::twipsToPixels(11910), ui::twipsToPixels(8175));
+
+    m_Frame1 = new QGroupBox(this);
+    m_Frame1->setObjectName(QStringLiteral("Frame1"));
+    m_txtcodigo = caixa(m_Frame1, "txtcódigo", 4);
+    m_txtcodigo->setStyleSheet(QStringLiteral("QLineEdit { background-color: #C0C0C0; }"));
+    m_txtcodigo->setFixedWidth(ui::twipsToPixels(900));
+    m_txtNome = caixa(m_Frame1, "txtNome", 50);
+    m_cboclassif = new QComboBox(m_Frame1);
+    m_cboclassif->setObjectName(QStringLiteral("cboclassif"));
+    m_cboclassif->setEditable(true);
+    m_cboclassif->setInsertPolicy(QComboBox::NoInsert);
+    // Past 20 characters a typed key is dropped, as the column holds no more.
+    m_cboclassif->lineEdit()->setMaxLength(LarguraClassificacao);
+    m_txtendereco = caixa(m_Frame1, "txtendereço", 50);
+    m_txtbairro = caixa(m_Frame1, "txtbairro", 30);
+    m_txtcidade = caixa(m_Frame1, "txtcidade", 30);
+    m_txtestado = caixa(m_Frame1, "txtestado", 2);
+    m_txtestado->setFixedWidth(ui::twipsToPixels(600));
+    // The postal code is stored as the mask shows it, with its hyphen; the labels print it so.
+    m_txtcep = new ui::MaskedEdit(QStringLiteral("#####-###"), m_Frame1);
+    m_txtcep->setObjectName(QStringLiteral("txtcep"));
+    m_txtAc = caixa(m_Frame1, "txtAc", 50);
+    m_Text1 = new QPlainTextEdit(m_Frame1);
+    m_Text1->setObjectName(QStringLiteral("Text1"));
+    m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_Text1->setTabChangesFocus(true);
+
+    auto *grade = new QGridLayout(m_Frame1);
+    auto rotulo = [this, grade](const char *texto, QWidget *campo, int linha, int coluna, int colunas = 1) {
+        auto *l = new QLabel(QString::fromUtf8(texto), m_Frame1);
+        l->setBuddy(campo);
+        grade->addWidget(l, linha, coluna, 1, colunas);
+        grade->addWidget(campo, linha + 1, coluna, 1, colunas);
+    };
+    rotulo("Código", m_txtcodigo, 0, 0);
+    rotulo("&Nome", m_txtNome, 0, 1, 2);
+    rotulo("Classificação", m_cboclassif, 0, 3);
+    rotulo("Endereço", m_txtendereco, 2, 0, 3);
+    rotulo("Bairro", m_txtbairro, 2, 3);
+    rotulo("Cidade", m_txtcidade, 4, 0, 2);
+    rotulo("Estado", m_txtestado, 4, 2);
+    rotulo("CEP", m_txtcep, 4, 3);
+    rotulo("&A/C", m_txtAc, 6, 0, 4);
+    rotulo("Observações", m_Text1, 8, 0, 4);
+    grade->setColumnStretch(1, 1);
+    grade->setColumnStretch(3, 1);
+
+    m_Frame2 = new QGroupBox(this);
+    m_Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *lblOrdem = new QLabel(QStringLiteral("&Ordenamento:"), m_Frame2);
+    QPalette azul = lblOrdem->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    lblOrdem->setPalette(azul);
+    m_Option1 = new QRadioButton(QStringLiteral("&Código"), m_Frame2);
+    m_Option1->setObjectName(QStringLiteral("Option1"));
+    m_Option2 = new QRadioButton(QStringLiteral("&Nome"), m_Frame2);
+    m_Option2->setObjectName(QStringLiteral("Option2"));
+    lblOrdem->setBuddy(m_Option1);
+    auto *hOrdem = new QHBoxLayout(m_Frame2);
+    hOrdem->addWidget(lblOrdem);
+    hOrdem->addWidget(m_Option1);
+    hOrdem->addWidget(m_Option2);
+    hOrdem->addStretch();
+
+    // The record navigator: first, previous, next, last.
+    m_navegador = new QWidget(this);
+    m_navegador->setObjectName(QStringLiteral("Data1"));
+    auto *hNav = new QHBoxLayout(m_navegador);
+    hNav->setContentsMargins(0, 0, 0, 0);
+    struct Seta {
+        const char *nome;
+        QStyle::StandardPixmap icone;
+        void (db::Recordset::*mover)();
+    };
+    const Seta setas[] = {{"Data1_Primeiro", QStyle::SP_MediaSkipBackward, &db::Recordset::moveFirst},
+                          {"Data1_Anterior", QStyle::SP_MediaSeekBackward, &db::Recordset::movePrevious},
+                          {"Data1_Proximo", QStyle::SP_MediaSeekForward, &db::Recordset::moveNext},
+                          {"Data1_Ultimo", QStyle::SP_MediaSkipForward, &db::Recordset::moveLast}};
+    for (const Seta &s : setas) {
+        auto *b = new QToolButton(m_navegador);
+        b->setObjectName(QString::fromLatin1(s.nome));
+        b->setIcon(style()->standardIcon(s.icone));
+        b->setFocusPolicy(Qt::NoFocus);
+        const auto mover = s.mover;
+        connect(b, &QToolButton::clicked, this, [this, mover] { navega(mover); });
+        hNav->addWidget(b);
+    }
+    hNav->insertWidget(2, new QLabel(QStringLiteral("Data1"), m_navegador));
+
+    auto botao = [this](const char *nome, const char *legenda) {
+        auto *b = new QPushButton(QString::fromUtf8(legenda), this);
+        b->setObjectName(QString::fromUtf8(nome));
+        b->setFixedSize(ui::twipsToPixels(975), ui::twipsToPixels(855));
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_cmdNovo = botao("cmdNovo", "&Novo");
+    m_cmdAlterar = botao("cmdAlterar", "&Alterar");
+    m_cmdExcluir = botao("cmdExcluir", "&Excluir");
+    m_cmdBuscar = botao("cmdBuscar", "&Buscar");
+    m_cmdFiltro = botao("cmdFiltro", "&Filtrar");
+    m_cmdrelatorio = botao("cmdrelatório", "&Relatório");
+    m_chameleonButton1 = botao("chameleonButton1", "&Todas Etiq.");
+    m_chameleonButton2 = botao("chameleonButton2", "&Uma Etiq.");
+    m_cmdFechar = botao("cmdFechar", "&Fechar");
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(m_navegador);
+    for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdExcluir, m_cmdBuscar, m_cmdFiltro, m_cmdrelatorio,
+                           m_chameleonButton1, m_chameleonButton2, m_cmdFechar})
+        botoes->addWidget(b);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_Frame1, 1);
+    layout->addWidget(m_Frame2);
+    layout->addLayout(botoes);
+
+    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
+    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
+    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    setBotaoCancelar(m_cmdFechar);
+    // The close box during an entry drops the pending row, as "&Cancelar" answered Yes does.
+    setFechoEmEdicao(ui::FechoEmEdicao::Fecha);
+    connect(this, &ui::Janela::modoMudou, this, &frmMalaDireta::aplicaModo);
+    aplicaModo(ui::Modo::Consulta);
+
+    for (QLineEdit *c : {m_txtNome, m_txtAc, m_txtendereco, m_txtbairro, m_txtcidade, m_txtestado})
+        aoPerderFoco(c, [c] { c->setText(c->text().toUpper()); });
+    aoPerderFoco(m_Text1, [this] { m_Text1->setPlainText(m_Text1->toPlainText().toUpper()); });
+    aoPerderFoco(m_cboclassif, [this] { cboclassif_LostFocus(); });
+    ui::installEnterAsTab(this);
+    ui::installKeyPreview(this, [this](QKeyEvent *tecla) { return Form_KeyDown(tecla); });
+
+    connect(m_cmdNovo, &QPushButton::clicked, this, &frmMalaDireta::cmdNovo_Click);
+    connect(m_cmdAlterar, &QPushButton::clicked, this, &frmMalaDireta::cmdAlterar_Click);
+    connect(m_cmdExcluir, &QPushButton::clicked, this, &frmMalaDireta::cmdExcluir_Click);
+    connect(m_cmdBuscar, &QPushButton::clicked, this, &frmMalaDireta::cmdBuscar_Click);
+    connect(m_cmdFiltro, &QPushButton::clicked, this, &frmMalaDireta::cmdFiltro_Click);
+    connect(m_cmdrelatorio, &QPushButton::clicked, this, &frmMalaDireta::cmdRelatorio_Click);
+    connect(m_chameleonButton1, &QPushButton::clicked, this, &frmMalaDireta::chameleonButton1_Click);
+    connect(m_chameleonButton2, &QPushButton::clicked, this, &frmMalaDireta::chameleonButton2_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &frmMalaDireta::cmdFechar_Click);
+    connect(m_Option1, &QRadioButton::clicked, this, &frmMalaDireta::Option1_Click);
+    connect(m_Option2, &QRadioButton::clicked, this, &frmMalaDireta::Option2_Click);
+}
+
+frmMalaDireta::~frmMalaDireta() = default;
+
+void frmMalaDireta::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !m_carregado) {
+        m_carregado = true;
+        Form_Load();
+    }
+    ui::Janela::showEvent(event);
+}
+
+void frmMalaDireta::Form_Load()
+{
+    trata(QStringLiteral("Form_Load"), [&] {
+        m_banco = db::Database::open(Tessar::ArquivoDados());
+        m_Data1 = std::make_unique<db::Recordset>(m_banco, mala::SqlOriginal);
+        m_Option2->setChecked(true);
+        Option2_Click();
+    });
+}
+
+void frmMalaDireta::Form_Activate()
+{
+    trata(QStringLiteral("Form_Activate"), [&] {
+        if (primeiraAtivacao()) m_cmdNovo->setFocus();
+    });
+}
+
+void frmMalaDireta::aplicaModo(ui::Modo modo)
+{
+    const bool consulta = modo == ui::Modo::Consulta;
+    m_cmdNovo->setEnabled(modo != ui::Modo::Alteracao);
+    m_cmdAlterar->setEnabled(modo != ui::Modo::Novo);
+    for (QWidget *w : {static_cast<QWidget *>(m_cmdExcluir), static_cast<QWidget *>(m_cmdBuscar),
+                       static_cast<QWidget *>(m_cmdFiltro), static_cast<QWidget *>(m_cmdrelatorio),
+                       static_cast<QWidget *>(m_chameleonButton1), static_cast<QWidget *>(m_chameleonButton2),
+                       static_cast<QWidget *>(m_Frame2), m_navegador})
+        w->setEnabled(consulta);
+    m_Frame1->setEnabled(!consulta);
+}
+
+bool frmMalaDireta::haRegistro() const
+{
+    return m_Data1 && !m_Data1->bof() && !m_Data1->eof() && !m_Data1->isDeleted();
+}
+
+void frmMalaDireta::limpaCaixas()
+{
+    for (QLineEdit *c : {m_txtcodigo, m_txtNome, m_txtendereco, m_txtbairro, m_txtcidade, m_txtestado, m_txtAc})
+        c->clear();
+    m_cboclassif->setEditText(QString());
+    m_txtcep->clear();
+    m_Text1->clear();
+}
+
+void frmMalaDireta::mostraRegistro()
+{
+    if (!haRegistro()) return limpaCaixas();
+    auto texto = [this](const char *campo) { return m_Data1->value(QString::fromUtf8(campo)).toString(); };
+    m_txtcodigo->setText(texto("CÓDIGO"));
+    m_txtNome->setText(texto("NOME"));
+    m_cboclassif->setEditText(texto("CLASSIFICAÇÃO"));
+    m_txtendereco->setText(texto("ENDERECO"));
+    m_txtbairro->setText(texto("BAIRRO"));
+    m_txtcidade->setText(texto("CIDADE"));
+    m_txtestado->setText(texto("ESTADO"));
+    m_txtcep->setText(texto("CEP"));
+    m_txtAc->setText(texto("AC"));
+    m_Text1->setPlainText(texto("OBS"));
+}
+
+void frmMalaDireta::gravaCaixas()
+{
+    auto grava = [this](const char *campo, const QString &valor) { m_Data1->setValue(QString::fromUtf8(campo), valor); };
+    grava("CÓDIGO", m_txtcodigo->text());
+    grava("NOME", m_txtNome->text());
+    grava("CLASSIFICAÇÃO", m_cboclassif->currentText().left(LarguraClassificacao));
+    grava("ENDERECO", m_txtendereco->text());
+    grava("BAIRRO", m_txtbairro->text());
+    grava("CIDADE", m_txtcidade->text());
+    grava("ESTADO", m_txtestado->text());
+    grava("CEP", m_txtcep->text());
+    grava("AC", m_txtAc->text());
+    grava("OBS", m_Text1->toPlainText());
+}
+
+void frmMalaDireta::gravaEntrada(QWidget *foco)
+{
+    // A row the engine refuses stays pending, the window in its entry.
+    gravaCaixas();
+    m_Data1->update();
+    setModo(ui::Modo::Consulta);
+    mostraRegistro();
+    foco->setFocus();
+}
+
+void frmMalaDireta::navega(void (db::Recordset::*mover)())
+{
+    if (!m_Data1 || emEdicao()) return;
+    ((*m_Data1).*mover)();
+    // The navigator stops on the first and the last row rather than past them.
+    if (m_Data1->eof() && m_Data1->recordCount() > 0) m_Data1->moveLast();
+    if (m_Data1->bof() && m_Data1->recordCount() > 0) m_Data1->moveFirst();
+    mostraRegistro();
+}
+
+void frmMalaDireta::mudaFonte(const QString &fonte)
+{
+    m_Data1->setSource(fonte);
+    m_Data1->moveFirst();
+    mostraRegistro();
+}
+
+void frmMalaDireta::PreencherClassificacao()
+{
+    trata(QStringLiteral("PreencherClassificação"), [&] {
+        const QString digitado = m_cboclassif->currentText();
+        m_cboclassif->clear();
+        m_cboclassif->addItems(mala::Classificacoes(m_banco));
+        m_cboclassif->setEditText(digitado);
+    });
+}
+
+void frmMalaDireta::cboclassif_LostFocus()
+{
+    trata(QStringLiteral("cboclassif_LostFocus"), [&] {
+        m_cboclassif->setEditText(m_cboclassif->currentText().left(LarguraClassificacao).toUpper());
+    });
+}
+
+bool frmMalaDireta::Form_KeyDown(QKeyEvent *tecla)
+{
+    if (tecla->modifiers() != Qt::NoModifier) return false;
+    const int k = tecla->key();
+    if (k != Qt::Key_F2 && k != Qt::Key_F3 && (k < Qt::Key_F5 || k > Qt::Key_F8)) return false;
+    trata(QStringLiteral("Form_KeyDown"), [&] {
+        switch (k) {
+        case Qt::Key_F2:
+            if (modo() == ui::Modo::Novo && m_cmdNovo->isEnabled())
+                cmdNovo_Click();
+            else if (modo() == ui::Modo::Alteracao && m_cmdAlterar->isEnabled())
+                cmdAlterar_Click();
+            break;
+        case Qt::Key_F3:
+            if (m_cmdBuscar->isEnabled()) cmdBuscar_Click();
+            break;
+        case Qt::Key_F5:
+            if (modo() == ui::Modo::Consulta && m_cmdNovo->isEnabled()) cmdNovo_Click();
+            break;
+        case Qt::Key_F6:
+            if (modo() == ui::Modo::Consulta && m_cmdAlterar->isEnabled()) cmdAlterar_Click();
+            break;
+        case Qt::Key_F7:
+            if (m_cmdExcluir->isEnabled()) cmdExcluir_Click();
+            break;
+        case Qt::Key_F8:
+            if (m_cmdrelatorio->isEnabled()) cmdRelatorio_Click();
+            break;
+        }
+    });
+    return true;
+}
+
+void frmMalaDireta::cmdNovo_Click()
+{
+    ui::Ampulheta ampulheta;
+    trata(QStringLiteral("cmdNovo_Click"), [&] {
+        if (modo() == ui::Modo::Consulta) {
+            const std::optional<QString> codigo = mala::ProximoCodigo(m_banco);
+            if (!codigo) {
+                ui::msgBox(mala::MsgSemCodigo, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+                return;
+            }
+            PreencherClassificacao();
+            setModo(ui::Modo::Novo);
+            m_Data1->addNew();
+            limpaCaixas();
+            m_txtcodigo->setText(*codigo);
+            m_txtNome->setFocus();
+            return;
+        }
+        if (m_txtNome->text().trimmed().isEmpty())
+            return corrige(m_txtNome, QStringLiteral("Digite o nome do solicitante!"), ui::Icon::Information);
+        if (m_cboclassif->currentText().trimmed().isEmpty())
+            return corrige(m_cboclassif, QStringLiteral("Digite a classificação do solicitante!"), ui::Icon::Information);
+        gravaEntrada(m_cmdNovo);
+    });
+}
+
+void frmMalaDireta::cmdAlterar_Click()
+{
+    ui::Ampulheta ampulheta;
+    trata(QStringLiteral("cmdAlterar_Click"), [&] {
+        if (modo() == ui::Modo::Consulta) {
+            PreencherClassificacao();
+            if (m_Data1->recordCount() == 0) {
+                ui::msgBox(QStringLiteral("Não há nenhum registro de cliente cadastrado para que você possa "
+                                          "alterar seus dados!"),
+                           ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+                return;
+            }
+            if (!haRegistro()) {
+                ui::msgBox(QStringLiteral("Escolha de qual cliente deseja alterar os dados cadastrais!"),
+                           ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+                return;
+            }
+            setModo(ui::Modo::Alteracao);
+            m_Data1->edit();
+            const QString classificacao = m_Data1->value(QStringLiteral("CLASSIFICAÇÃO")).toString();
+            m_cboclassif->setEditText(classificacao.trimmed().isEmpty() ? QString() : classificacao);
+            m_txtNome->setFocus();
+            return;
+        }
+        if (m_txtNome->text().trimmed().isEmpty())
+            return corrige(m_txtNome, QStringLiteral("Digite o nome do cliente!"), ui::Icon::Information);
+        gravaEntrada(m_cmdAlterar);
+    });
+}
+
+void frmMalaDireta::cmdFechar_Click()
+{
+    ui::Ampulheta ampulheta;
+    trata(QStringLiteral("cmdFechar_Click"), [&] {
+        if (!emEdicao()) return QDialog::reject();
+        if (!confirmaCancelar()) return;
+        m_Data1->cancelUpdate();
+        setModo(ui::Modo::Consulta);
+        mostraRegistro();
+        m_cmdFechar->setFocus();
+    });
+}
+
+void frmMalaDireta::fecha()
+{
+    trata(QStringLiteral("Form_Unload"), [&] {
+        if (m_Data1 && m_Data1->editing()) m_Data1->cancelUpdate();
+    });
+    setModo(ui::Modo::Consulta);
+    QDialog::reject();
+}
+
+void frmMalaDireta::cmdExcluir_Click()
+{
+    ui::Ampulheta ampulheta;
+    trata(QStringLiteral("cmdExcluir_Click"), [&] {
+        if (m_Data1->recordCount() == 0) {
+            ui::msgBox(QStringLiteral("Não há nenhum registro de cliente cadastrado para que possa ser excluído!"),
+                       ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+        } else if (!haRegistro()) {
+            ui::msgBox(QStringLiteral("Selecione qual cliente deseja excluir!"), ui::Buttons::Ok,
+                       ui::Icon::Information, windowTitle(), 1, this);
+        } else if (ui::msgBox(QStringLiteral("Confirma a exclusão deste registro"), ui::Buttons::YesNo,
+                              ui::Icon::Question, QStringLiteral("Exclusão"), 1, this) == ui::Answer::Yes) {
+            m_Data1->deleteCurrent();
+            m_Data1->requery();
+            m_Data1->moveFirst();
+            mostraRegistro();
+            m_cmdExcluir->setFocus();
+        } else {
+            m_cmdExcluir->setFocus();
+        }
+    });
+}
+
+void frmMalaDireta::cmdBuscar_Click()
+{
+    trata(QStringLiteral("cmdBuscar_Click"), [&] {
+        Tessar::LimpaCamposBusca();
+        Tessar::CamposBusca[0] = {QStringLiteral("Nome"), QStringLiteral("NOME"), QStringLiteral("50")};
+        Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("CÓDIGO"), QStringLiteral("4")};
+        Tessar::NumCamposBusca = 2;
+        Tessar::TabelaBusca = QStringLiteral("MALADIRETA");
+        Tessar::BancoBusca = m_banco.path();
+        Tessar::RetornoBusca = Tessar::NadaEscolhido;
+        {
+            frmBusca busca(this);
+            busca.exec();
+        }
+        // The answer is the dialog's condition on the chosen code, its value quoted by the dialog.
+        if (Tessar::RetornoBusca != Tessar::NadaEscolhido && m_Data1->findFirst(Tessar::RetornoBusca))
+            mostraRegistro();
+        m_cmdBuscar->setFocus();
+    });
+}
+
+void frmMalaDireta::Option1_Click()
+{
+    trata(QStringLiteral("Option1_Click"), [&] { mudaFonte(mala::FonteOrdenada(mala::Ordem::Codigo)); });
+}
+
+void frmMalaDireta::Option2_Click()
+{
+    trata(QStringLiteral("Option2_Click"), [&] { mudaFonte(mala::FonteOrdenada(mala::Ordem::Nome)); });
+}
+
+void frmMalaDireta::cmdFiltro_Click()
+{
+    trata(QStringLiteral("cmdFiltro_Click"), [&] {
+        {
+            frmFiltroMala filtro(this);
+            filtro.exec();
+        }
+        mudaFonte(mala::FonteFiltrada(frmFiltroMala::Ativo, frmFiltroMala::classif));
+    });
+}
+
+void frmMalaDireta::cmdRelatorio_Click()
+{
+    ui::Ampulheta ampulheta;
+    trata(QStringLiteral("cmdRelatório_Click"), [&] {
+        m_rpt.setWindowState(report::WindowMaximized);
+        m_rpt.setWindowTitle(windowTitle());
+        m_rpt.setSelectionFormula(mala::FormulaRelatorio(frmFiltroMala::Ativo, m_cboclassif->currentText()));
+        m_rpt.setSortField(0, QStringLiteral("+{MALADIRETA.NOME}"));
+        m_rpt.setReportFileName(os::pathNoCase(Tessar::PastaDados, QStringLiteral("mal001.rpt")));
+        m_rpt.setParentWidget(this);
+        m_rpt.setAction(report::RunToWindow);
+    });
+}
+
+void frmMalaDireta::chameleonButton1_Click()
+{
+    trata(QStringLiteral("chameleonButton1_Click"), [&] {
+        if (ui::msgBox(QStringLiteral("Confirma a impressão de todos os registros filtrados?"), ui::Buttons::YesNo,
+                       ui::Icon::Question, {}, 1, this) != ui::Answer::Yes)
+            return;
+        ui::Ampulheta ampulheta;
+        if (m_Data1->recordCount() == 0) {
+            ui::msgBox(QStringLiteral("Não há nenhum registro para poder ser impresso!"), ui::Buttons::Ok,
+                       ui::Icon::Information, windowTitle(), 1, this);
+            return;
+        }
+        const QString texto = mala::Etiquetas(*m_Data1);
+        m_Data1->moveFirst();
+        mostraRegistro();
+        mala::ImprimeEtiquetas(Tessar::PastaDados, texto);
+    });
+}
+
+void frmMalaDireta::chameleonButton2_Click()
+{
+    trata(QStringLiteral("chameleonButton2_Click"), [&] {
+        if (ui::msgBox(QStringLiteral("Confirma a impressão do registro selecionado?"), ui::Buttons::YesNo,
+                       ui::Icon::Question, {}, 1, this) != ui::Answer::Yes)
+            return;
+        ui::Ampulheta ampulheta;
+        if (m_Data1->recordCount() == 0) {
+            ui::msgBox(QStringLiteral("Não há nenhum registro para poder ser impresso!"), ui::Buttons::Ok,
+                       ui::Icon::Information, windowTitle(), 1, this);
+            return;
+        }
+        // Without a current row the engine's error goes to the reporter and nothing is written.
+        m_Data1->value(QStringLiteral("NOME"));
+        mala::ImprimeEtiquetas(Tessar::PastaDados, mala::Etiqueta(mala::DestinatarioAtual(*m_Data1)));
+    });
+}
