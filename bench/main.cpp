@@ -3,7 +3,7 @@
 
 #include "Bench.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -65,10 +65,11 @@ double peakMemoryMb()
 
 int main(int argc, char **argv)
 {
-    // Rendering a report needs fonts, so the benchmark runs a GUI application (offscreen when headless).
+    // Rendering a report needs fonts and the windows timed need widgets, so the benchmark runs a
+    // widget application (offscreen when headless).
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     auto &all = bench::sections();
     std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
 
