@@ -1,7 +1,10 @@
 #include "platform/widgets/NumericBox.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
+
+#include "platform/db/Currency.h"
 
 namespace ui
 {
@@ -54,6 +57,54 @@ QValidator::State NumericValidator::validate(QString &input, int &pos) const
     return i == n ? Acceptable : Invalid;
 }
 
+namespace
+{
+
+// Rewrites its box in the money format when the focus leaves it.
+class MoneyFormatter : public QObject
+{
+  public:
+    static inline const QString Name = QStringLiteral("moneyFormatter");
+
+    explicit MoneyFormatter(QLineEdit *box) : QObject(box), m_box(box)
+    {
+        setObjectName(Name);
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::FocusOut) {
+            const QString shown = moneyText(m_box->text());
+            if (shown != m_box->text()) {
+                const bool typed = m_box->isModified();
+                m_box->setText(shown);
+                m_box->setModified(typed);
+            }
+        }
+        return false;
+    }
+
+  private:
+    QLineEdit *m_box;
+};
+
+} // namespace
+
+QString moneyText(const QString &text)
+{
+    if (text.trimmed().isEmpty()) return text;
+    const std::optional<db::Currency> value = db::Currency::fromText(text);
+    return value ? value->format() : text;
+}
+
+void setupMoneyBox(QLineEdit *box)
+{
+    if (!box) return;
+    setupNumericBox(box, 2);
+    if (!box->findChild<QObject *>(MoneyFormatter::Name, Qt::FindDirectChildrenOnly)) new MoneyFormatter(box);
+}
+
 void setupNumericBox(QLineEdit *box, int decimals)
 {
     if (!box) return;
@@ -64,6 +115,9 @@ void setupNumericBox(QLineEdit *box, int decimals)
     if (auto *old = qobject_cast<NumericValidator *>(const_cast<QValidator *>(box->validator())))
         old->deleteLater();
     box->setValidator(new NumericValidator(decimals, box));
+    // Set up again with other decimals (the accounts window switches kinds), it is no money box.
+    if (decimals != 2)
+        delete box->findChild<QObject *>(MoneyFormatter::Name, Qt::FindDirectChildrenOnly);
 }
 
 } // namespace ui

@@ -27,4 +27,13 @@ class NumericValidator : public QValidator
 // given (2 for money, 3 for quantities). Any input mask of the box is removed.
 void setupNumericBox(QLineEdit *box, int decimals);
 
+// A money box: a numeric box of two decimals that, once the focus leaves it, shows its value in
+// the program's money format, grouped and with its decimals ("1000" -> "1.000,00"), as a loaded
+// value shows. A text that is no number stays as typed, for the window's checks to report; the
+// box's modified flag is kept, so a window can still tell a typed value.
+void setupMoneyBox(QLineEdit *box);
+// The money format of a number text ("1000" -> "1.000,00", "R$ 10" -> "10,00"); the text as it
+// is when empty or no number.
+QString moneyText(const QString &text);
+
 } // namespace ui

@@ -24,7 +24,11 @@ void FormataNumerico(QLineEdit *caixa, std::int32_t tipo)
     }
     // A masked box loses its mask in numeric mode, its own and the line edit's alike.
     if (auto *mascarada = qobject_cast<ui::MaskedEdit *>(caixa)) mascarada->setMask(QString());
-    ui::setupNumericBox(caixa, casas);
+    // A money box shows its value in the money format once the focus leaves it.
+    if (tipo == 0 && casas == 2)
+        ui::setupMoneyBox(caixa);
+    else
+        ui::setupNumericBox(caixa, casas);
 }
 
 } // namespace Tessar

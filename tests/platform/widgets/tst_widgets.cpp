@@ -471,6 +471,47 @@ class TestWidgets : public QObject
         QCOMPARE(box.text(), QStringLiteral("1.029,5"));
     }
 
+    // A money box shows what it holds as a loaded value shows, once the focus leaves it.
+    void moneyBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("thousand") << "1000" << "1.000,00";
+        QTest::newRow("ten") << "10" << "10,00";
+        QTest::newRow("one decimal") << "2393,9" << "2.393,90";
+        QTest::newRow("grouped kept") << "1.500" << "1.500,00";
+        QTest::newRow("money sign") << "R$ 0,00" << "0,00";
+        QTest::newRow("negative") << "-3" << "-3,00";
+        QTest::newRow("empty stays") << "" << "";
+        QTest::newRow("no number stays") << "1,2,3" << "1,2,3";
+    }
+    void moneyBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QWidget w;
+        auto *box = new QLineEdit(&w);
+        auto *next = new QLineEdit(&w);
+        ui::setupMoneyBox(box);
+        ui::setupMoneyBox(box); // set up twice, formatted once
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        box->setFocus();
+        box->setText(typed);
+        box->setModified(true);
+        next->setFocus();
+        QCOMPARE(box->text(), shown);
+        QVERIFY(box->isModified()); // a typed value stays a typed value
+        QCOMPARE(ui::moneyText(typed), shown);
+
+        // A box set up again for other decimals is no money box.
+        ui::setupNumericBox(box, 3);
+        box->setFocus();
+        box->setText(QStringLiteral("10"));
+        next->setFocus();
+        QCOMPARE(box->text(), QStringLiteral("10"));
+    }
+
     void toggleTabs()
     {
         QWidget window;
