@@ -122,16 +122,21 @@ bool EhCNPJ(const QString &cpf)
     return cpf.trimmed().size() > 14;
 }
 
-bool DocumentoValido(const QString &cpf, bool cnpj)
+bool DocumentoCompleto(const QString &cpf, bool cnpj)
 {
     if (cpf.trimmed().isEmpty()) return false;
     // Every character must be a digit or the punctuation: an untyped mask position ("_") or a
     // stray letter would otherwise count as a 0 and let a partly typed number pass.
     static const QRegularExpression permitido(QStringLiteral("^[0-9./\\-]*$"));
     if (!permitido.match(cpf.trimmed()).hasMatch()) return false;
+    return somenteDigitos(cpf).size() == (cnpj ? 14 : 11);
+}
+
+bool DocumentoValido(const QString &cpf, bool cnpj)
+{
+    if (!DocumentoCompleto(cpf, cnpj)) return false;
     QString copia = cpf;
-    if (cnpj) return somenteDigitos(cpf).size() == 14 && Tessar::ValidaCNPJ(copia);
-    return somenteDigitos(cpf).size() == 11 && Tessar::ValidaCPF(copia);
+    return cnpj ? Tessar::ValidaCNPJ(copia) : Tessar::ValidaCPF(copia);
 }
 
 // --- Look-ups while typing ------------------------------------------------------------
@@ -264,7 +269,7 @@ Verificacao VerificaCheque(db::Database &banco, const CaixasCheque &caixas, db::
     if (c.cliente.trimmed().isEmpty() && c.nomeCliente.trimmed().isEmpty())
         return recusa(v, MsgInformeResponsavel, Caixa::txtCliente);
     if (!DocumentoValido(c.cpf, c.cnpj))
-        return recusa(v, c.cnpj ? MsgCnpjInvalido : MsgCpfInvalido, Caixa::txtCPF);
+        return recusa(v, MsgDocumentoInvalido(c.cnpj), Caixa::txtCPF);
     if (c.sacado.isEmpty()) return recusa(v, MsgInformeSacado, Caixa::txtNomeSacado);
     if (c.status.trimmed().isEmpty()) return recusa(v, MsgInformeStatus, Caixa::cboStatus);
     if (caixaVazia(c.valorFace)) return recusa(v, MsgInformeValor, Caixa::txtValorFace);

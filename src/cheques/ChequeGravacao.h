@@ -105,9 +105,17 @@ QString CodigoStatus(const QString &textoStatus);
 QString FormataCodigoCliente(const QString &texto);
 // Whether a drawer's number with its punctuation is a CNPJ: a CPF has at most 14 characters.
 bool EhCNPJ(const QString &cpf);
+// Whether the CPF/CNPJ box holds every digit of the chosen kind and nothing but digits and the
+// punctuation: a box with untyped positions ("123.456.___-__") is not.
+bool DocumentoCompleto(const QString &cpf, bool cnpj);
 // Whether the CPF/CNPJ box holds a whole, valid number of the chosen kind. A box with untyped
 // positions ("123.456.789-__") is never valid.
 bool DocumentoValido(const QString &cpf, bool cnpj);
+// The message of a CPF or CNPJ box that fails those checks.
+inline const QString &MsgDocumentoInvalido(bool cnpj)
+{
+    return cnpj ? MsgCnpjInvalido : MsgCpfInvalido;
+}
 
 // --- Look-ups while typing ------------------------------------------------------------
 

@@ -328,7 +328,15 @@ void frmFiltroCheques::cmdOk_Click()
         if (!m_txtCliente->text().isEmpty() && !m_txtNome->text().isEmpty())
             filtro.Texto1 = m_txtCliente->text();
         if (!m_txtSacado->text().isEmpty()) filtro.Texto2 = m_txtSacado->text();
-        if (!m_txtCPF->isEmpty()) filtro.Texto3 = m_txtCPF->text();
+        if (!m_txtCPF->isEmpty()) {
+            // A partly typed number would list nothing: the entry's own message, and the box back.
+            const bool cnpj = m_optCNPJ->isChecked();
+            if (!cheques::DocumentoCompleto(m_txtCPF->text(), cnpj)) {
+                corrige(m_txtCPF, cheques::MsgDocumentoInvalido(cnpj), ui::Icon::Information);
+                return;
+            }
+            filtro.Texto3 = m_txtCPF->text();
+        }
         filtro.Ativo = true;
         Tessar::Filtro = filtro;
         Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;

@@ -24,6 +24,8 @@ class TstFrmFiltroCheques : public QObject
     void confirmar();
     void dataInvalidaMantemAberto_data();
     void dataInvalidaMantemAberto();
+    void documentoIncompletoMantemAberto_data();
+    void documentoIncompletoMantemAberto();
     void cancelar_data();
     void cancelar();
     void perdaDeFocoETeclas();
@@ -244,6 +246,53 @@ void TstFrmFiltroCheques::dataInvalidaMantemAberto()
     QVERIFY(Tessar::Filtro.Ativo);
     QCOMPARE(Tessar::Filtro.Desde1, dia(1, 1, 2024));
     QCOMPARE(Tessar::Filtro.Ate1, dia(1, 3, 2024));
+}
+
+void TstFrmFiltroCheques::documentoIncompletoMantemAberto_data()
+{
+    QTest::addColumn<bool>("cnpj");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("completo");
+    QTest::newRow("CPF") << false << "123456" << "Número de CPF Inválido!" << "11144477735";
+    QTest::newRow("CNPJ") << true << "1122233300" << "Número de CNPJ Inválido!" << "11222333000181";
+}
+
+// A partly typed CPF or CNPJ would list nothing: the entry's message, and the dialog stays open.
+void TstFrmFiltroCheques::documentoIncompletoMantemAberto()
+{
+    QFETCH(bool, cnpj);
+    QFETCH(QString, digitado);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, completo);
+    DadosDialogos dados;
+    frmFiltroCheques f;
+    QString guardado;
+    const int r = rodaModal(f, [&](QDialog &d) {
+        if (cnpj) QTest::mouseClick(filho<QRadioButton>(f, "optCNPJ"), Qt::LeftButton, {}, QPoint(6, 6));
+        auto *caixa = filho<ui::MaskedEdit>(f, "txtCPF");
+        caixa->setFocus();
+        QTest::keyClicks(caixa, digitado);
+        filho<QPushButton>(f, "cmdOk")->click();
+        QVERIFY(d.isVisible());
+        const QList<ui::ShownMessage> m = ui::shownMessages();
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m[0].text, mensagem);
+        QCOMPARE(m[0].title, QStringLiteral("Filtragem de Cheques"));
+        QCOMPARE(f.focusWidget(), static_cast<QWidget *>(caixa));
+        verificaDesligado();
+        QCOMPARE(Tessar::OrigemDoFiltro, OrigemFiltro::Nenhuma);
+
+        caixa->clear();
+        QTest::keyClicks(caixa, completo);
+        guardado = caixa->text();
+        filho<QPushButton>(f, "cmdOk")->click();
+    });
+    QCOMPARE(r, int(QDialog::Accepted));
+    QVERIFY(dados.erros.isEmpty());
+    QCOMPARE(ui::shownMessages().size(), 1);
+    QVERIFY(Tessar::Filtro.Ativo);
+    QCOMPARE(Tessar::Filtro.Texto3, guardado);
 }
 
 void TstFrmFiltroCheques::cancelar_data()
