@@ -490,7 +490,7 @@ void frmChequesRecebidos::montaFaceEntrada()
     m_txtDesagio->setEnabled(false);
     m_txtDespesa = new QLineEdit(frCalculo);
     m_txtDespesa->setObjectName(QStringLiteral("txtDespesa"));
-    ui::setupNumericBox(m_txtDespesa, 2);
+    ui::setupMoneyBox(m_txtDespesa);
     m_txtDespesa->setText(QStringLiteral("R$ 0,00"));
     m_txtIof = new QLineEdit(frCalculo);
     m_txtIof->setObjectName(QStringLiteral("txtIof"));
@@ -498,7 +498,7 @@ void frmChequesRecebidos::montaFaceEntrada()
     m_txtIof->setFocusPolicy(Qt::NoFocus);
     m_txtLiquido = new QLineEdit(frCalculo);
     m_txtLiquido->setObjectName(QStringLiteral("txtLiquido"));
-    ui::setupNumericBox(m_txtLiquido, 2);
+    ui::setupMoneyBox(m_txtLiquido);
     m_txtLiquido->setText(QStringLiteral("R$ 0,00"));
     m_txtLiquido->setFont(negrito(font()));
     for (QLineEdit *c : {m_txtDesagio, m_txtIof}) {
@@ -552,6 +552,7 @@ void frmChequesRecebidos::montaFaceEntrada()
         setTabOrder(ordem[i - 1], ordem[i]);
 
     filtraTeclas(m_txtCliente, Tessar::FiltroTecla(QStringLiteral("N")));
+    aoPerderFoco(m_txtDataBase, [this] { txtDataBase_LostFocus(); });
     aoPerderFoco(m_txtVencimento, [this] { txtVencimento_LostFocus(); });
     aoGanharFoco(m_txtDMais, [this] { txtDMais_GotFocus(); });
     aoPerderFoco(m_txtDMais, [this] { txtDMais_LostFocus(); });
@@ -1121,9 +1122,36 @@ bool frmChequesRecebidos::vencimentoReal()
     return false;
 }
 
+bool frmChequesRecebidos::valoresFixados() const
+{
+    return m_valoresDe && *m_valoresDe == cheques::entradasValores(caixasCheque());
+}
+
+void frmChequesRecebidos::mostraValoresDoVencimento()
+{
+    // The save derives the values again from a changed due date (a duplicated cheque's above
+    // all): the boxes show them now, unless they were fixed for exactly these boxes.
+    if (vencimentoReal() && !valoresFixados()) Calc_Desagio();
+}
+
 void frmChequesRecebidos::txtVencimento_LostFocus()
 {
-    trata(QStringLiteral("txtVencimento_LostFocus"), [&] { vencimentoReal(); });
+    trata(QStringLiteral("txtVencimento_LostFocus"), [&] { mostraValoresDoVencimento(); });
+}
+
+void frmChequesRecebidos::txtDataBase_LostFocus()
+{
+    trata(QStringLiteral("txtDataBase_LostFocus"), [&] {
+        // An empty box is the save's to report; a text that is no date gets the date check's own
+        // message here, and the box back.
+        if (m_txtDataBase->isEmpty()) return;
+        if (!Tessar::ValidaData(m_txtDataBase->text())) {
+            focaliza(m_txtDataBase);
+            return;
+        }
+        // The period runs from the base date.
+        mostraValoresDoVencimento();
+    });
 }
 
 void frmChequesRecebidos::txtDMais_GotFocus()

@@ -89,6 +89,7 @@ class frmChequesRecebidos : public ui::Janela
     void dgrCheques_DblClick();
     void dtCheque_Reposition();
 
+    void txtDataBase_LostFocus();
     void txtVencimento_LostFocus();
     void txtDMais_GotFocus();
     void txtDMais_LostFocus();
@@ -153,6 +154,10 @@ class frmChequesRecebidos : public ui::Janela
     db::Recordset &dtBase(); // opened on its first use
     // The due-date step; false when it sent the focus back to the due-date box.
     bool vencimentoReal();
+    // The due-date step, then the values derived again unless fixed for these very boxes.
+    void mostraValoresDoVencimento();
+    // The deságio, IOF and net stand for exactly the boxes as they are (a typed net, a loaded cheque).
+    bool valoresFixados() const;
     // The entry face's part of the commands.
     void abreEntrada();
     bool gravaNovo();

@@ -45,6 +45,9 @@ class TstFrmChequesLiquidacao : public QObject
     void falhaNaJanelaNadaMuda();
     void entradaSoPeloTeclado();
     void faceAgrupadaLidaComoMilhar();
+    void duplicarMostraOQueGrava();
+    void dataBaseConferidaAoSair();
+    void caixasDeValorMostramOFormato();
 };
 
 namespace
@@ -580,8 +583,6 @@ void TstFrmChequesLiquidacao::entradaSoPeloTeclado()
                              QDate(2020, 3, 2), QDate(2020, 4, 1), 2, 3.0, 32.0, 1.27, 966.73, "obs"}}));
 }
 
-QTEST_MAIN(TstFrmChequesLiquidacao)
-#include "tst_frmChequesLiquidacao.moc"
 
 // A face value "1.000,00" whose ",00" the user deletes reads one thousand, on screen and when saved.
 void TstFrmChequesLiquidacao::faceAgrupadaLidaComoMilhar()
@@ -619,3 +620,78 @@ void TstFrmChequesLiquidacao::faceAgrupadaLidaComoMilhar()
     QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT VALOR FROM CHEQUES_RECEBIDOS")).toDouble(), 1000.0);
     QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT LIQUIDO FROM CHEQUES_RECEBIDOS")).toDouble(), 966.73);
 }
+
+// After "&Duplicar" and a new due date, the period, deságio, IOF and net on screen are the ones
+// "&Gravar" stores.
+void TstFrmChequesLiquidacao::duplicarMostraOQueGrava()
+{
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(filho<QPushButton>(w, "cmdNovo"));
+    digitaCheque(w, QStringLiteral("01042020"));
+    QCOMPARE(filho<QLineEdit>(w, "txtLiquido")->text(), QStringLiteral("966,73"));
+    clica(filho<QPushButton>(w, "cmdDuplicar"));
+    QTest::keyClicks(filho<ui::MaskedEdit>(w, "txtCheque"), QStringLiteral("124"));
+    digita(filho<ui::MaskedEdit>(w, "txtVencimento"), QStringLiteral("04052020"));
+    QTest::mouseClick(filho<QLineEdit>(w, "txtObservacoes"), Qt::LeftButton);
+    QCOMPARE(filho<QLabel>(w, "lblVencimentoReal")->text(), QStringLiteral("Vencimento Real: 04/05/2020"));
+    QCOMPARE(filho<QLabel>(w, "txtPrazo")->text(), QStringLiteral("63 dias de prazo + 2 dias de compensação"));
+    QCOMPARE(filho<QLineEdit>(w, "txtDesagio")->text(), QStringLiteral("65,00"));
+    QCOMPARE(filho<QLineEdit>(w, "txtIof")->text(), QStringLiteral("2,49"));
+    QCOMPARE(filho<QLineEdit>(w, "txtLiquido")->text(), QStringLiteral("932,51"));
+    clica(filho<QPushButton>(w, "cmdNovo"));
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    const db::Rows r = dados->banco.select(QStringLiteral(
+        "SELECT CHEQUE, VENC_REAL, PRAZO, VRDESAGIO, IOF, LIQUIDO FROM CHEQUES_RECEBIDOS WHERE CODIGO = 2"));
+    QCOMPARE(r.values, QList<QVariantList>({{"124", QDate(2020, 5, 4), 63, 65.0, 2.49, 932.51}}));
+}
+
+// A base date typed over into no date is refused as the box loses the focus, with the date
+// check's own message, and the box keeps the focus.
+void TstFrmChequesLiquidacao::dataBaseConferidaAoSair()
+{
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(filho<QPushButton>(w, "cmdNovo"));
+    auto *base = filho<ui::MaskedEdit>(w, "txtDataBase");
+    base->setFocus();
+    base->clear();
+    QTest::keyClicks(base, QStringLiteral("00022026"));
+    QCOMPARE(base->text(), QStringLiteral("00/02/2026"));
+    ui::clearShownMessages();
+    QTest::keyClick(base, Qt::Key_Tab);
+    QCOMPARE(ui::shownMessages().size(), 1);
+    QCOMPARE(ui::shownMessages().at(0).text, QStringLiteral("A data informada é inválida !"));
+    QCOMPARE(ui::shownMessages().at(0).title, QStringLiteral("Data inválida"));
+    QVERIFY(base->hasFocus());
+
+    // Mended, it is taken.
+    base->clear();
+    QTest::keyClicks(base, QStringLiteral("02032020"));
+    QTest::keyClick(base, Qt::Key_Tab);
+    QCOMPARE(ui::shownMessages().size(), 1);
+    QVERIFY(!base->hasFocus());
+    QVERIFY(dados->erros.isEmpty());
+}
+
+// The money boxes show what they hold as a loaded cheque shows it, once the focus leaves them.
+void TstFrmChequesLiquidacao::caixasDeValorMostramOFormato()
+{
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(filho<QPushButton>(w, "cmdNovo"));
+    auto *face = filho<QLineEdit>(w, "txtValorFace");
+    auto *despesa = filho<QLineEdit>(w, "txtDespesa");
+    digita(face, QStringLiteral("1000"));
+    digita(despesa, QStringLiteral("10"));
+    QCOMPARE(face->text(), QStringLiteral("1.000,00"));
+    QTest::mouseClick(filho<QLineEdit>(w, "txtObservacoes"), Qt::LeftButton);
+    QCOMPARE(despesa->text(), QStringLiteral("10,00"));
+    QVERIFY(dados->erros.isEmpty());
+}
+
+QTEST_MAIN(TstFrmChequesLiquidacao)
+#include "tst_frmChequesLiquidacao.moc"
