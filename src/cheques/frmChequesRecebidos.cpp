@@ -47,6 +47,7 @@
 #include "cheques/frmCMC.h"
 #include "cheques/frmEscolhaConta.h"
 #include "cheques/frmFiltroCheques.h"
+#include "discount/frmDesagio.h"
 
 namespace
 {
@@ -229,7 +230,7 @@ frmChequesRecebidos::frmChequesRecebidos(QWidget *parent)
     auto *botoes = new QHBoxLayout;
     botoes->setSpacing(4);
     for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdDuplicar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista,
-                           m_cmdSoma, m_cmdClientes, m_cmdAltSituacao, m_cmdBaixarTodos, m_cmdFechar})
+                           m_cmdSoma, m_cmdClientes, m_cmdAltSituacao, m_cmdBaixarTodos, m_cmdDesagio, m_cmdFechar})
         botoes->addWidget(b);
 
     auto *layout = new QVBoxLayout(this);
@@ -590,6 +591,9 @@ void frmChequesRecebidos::montaBotoes()
     m_cmdAltSituacao = botao("cmdAltSituacao", "&Situação", "Alterar o cheque selecionado", this);
     m_cmdBaixarTodos =
         botao("cmdBaixarTodos", "&Liquidar Todos", "Liquidar todos os cheques em aberto", this);
+    // The discount window's command, kept hidden as the register's form keeps it.
+    m_cmdDesagio = botao("cmdDesagio", "&Deságio", "Deságio dos cheques em aberto", this);
+    m_cmdDesagio->hide();
     m_cmdFechar = botao("cmdFechar", "&Fechar", "Fechar a tela atual", this);
     for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdDuplicar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista,
                            m_cmdSoma, m_cmdClientes, m_cmdAltSituacao, m_cmdBaixarTodos, m_cmdFechar})
@@ -601,6 +605,7 @@ void frmChequesRecebidos::montaBotoes()
     connect(m_cmdExcluir, &QPushButton::clicked, this, &frmChequesRecebidos::cmdExcluir_Click);
     connect(m_cmdAltSituacao, &QPushButton::clicked, this, &frmChequesRecebidos::cmdAltSituacao_Click);
     connect(m_cmdBaixarTodos, &QPushButton::clicked, this, &frmChequesRecebidos::cmdBaixarTodos_Click);
+    connect(m_cmdDesagio, &QPushButton::clicked, this, &frmChequesRecebidos::cmdDesagio_Click);
     connect(m_cmdOpcoes, &QPushButton::clicked, this, &frmChequesRecebidos::cmdOpcoes_Click);
     connect(m_cmdLista, &QPushButton::clicked, this, &frmChequesRecebidos::cmdLista_Click);
     connect(m_cmdSoma, &QPushButton::clicked, this, &frmChequesRecebidos::cmdSoma_Click);
@@ -736,7 +741,8 @@ void frmChequesRecebidos::abandonaEdicao()
 void frmChequesRecebidos::ModoLista()
 {
     for (QPushButton *b :
-         {m_cmdNovo, m_cmdAltSituacao, m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista, m_cmdBaixarTodos})
+         {m_cmdNovo, m_cmdAltSituacao, m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista, m_cmdBaixarTodos,
+          m_cmdDesagio})
         b->setEnabled(true);
     m_abas->setEnabled(true);
     setModo(ui::Modo::Consulta);
@@ -1328,7 +1334,7 @@ void frmChequesRecebidos::LimparCampos()
 void frmChequesRecebidos::modoEdicao(bool novo)
 {
     for (QPushButton *b :
-         {m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista, m_cmdAltSituacao, m_cmdBaixarTodos})
+         {m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista, m_cmdAltSituacao, m_cmdBaixarTodos, m_cmdDesagio})
         b->setEnabled(false);
     m_abas->setEnabled(false);
     setModo(novo ? ui::Modo::Novo : ui::Modo::Alteracao);
@@ -1689,4 +1695,18 @@ void frmChequesRecebidos::limiteDoValorFace()
          cheques::AvisosLimite(m_banco, m_txtCPF->text(), m_txtCliente->text(), m_txtValorFace->text(),
                                Tessar::LimiteCliente, Tessar::Limite))
         mostraMensagem(aviso, ui::Icon::Exclamation);
+}
+
+void frmChequesRecebidos::cmdDesagio_Click()
+{
+    trata(QStringLiteral("cmdDesagio_Click"), [&] {
+        {
+            frmDesagio desagio(this);
+            desagio.exec();
+        }
+        // The discount window writes into the cheques: the list shows it, even where the window
+        // system hands the activation back without a return being seen.
+        RelerLista();
+        AtzGrid();
+    });
 }

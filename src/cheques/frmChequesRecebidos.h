@@ -105,6 +105,7 @@ class frmChequesRecebidos : public ui::Janela
     void cmdAltSituacao_Click();
     void cmdExcluir_Click();
     void cmdBaixarTodos_Click();
+    void cmdDesagio_Click();
     void txtCliente_LostFocus();
     void cmdBuscarCliente_Click();
     void cmdBuscaSacado_Click();
@@ -233,6 +234,7 @@ class frmChequesRecebidos : public ui::Janela
     QPushButton *m_cmdClientes = nullptr;
     QPushButton *m_cmdAltSituacao = nullptr;
     QPushButton *m_cmdBaixarTodos = nullptr;
+    QPushButton *m_cmdDesagio = nullptr;
     QPushButton *m_cmdFechar = nullptr;
 
     QFrame *m_frEditCheque = nullptr;

@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "GravacaoApoio.h"
-#include "SimulaApoio.h"
+#include "DescontoApoio.h"
 #include "discount/SimulaCalculos.h"
 #include "platform/db/Currency.h"
 #include "shell/services/Rotinas.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "GravacaoApoio.h"
-#include "SimulaApoio.h"
+#include "DescontoApoio.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportDocument.h"
 #include "discount/frmSimula.h"
@@ -18,13 +18,6 @@
 namespace
 {
 
-QString pdfParaTexto(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 
 QStringList textos(const QList<ui::ShownMessage> &mensagens)

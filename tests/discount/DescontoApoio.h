@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QStringList>
 
 #include "platform/db/Database.h"
@@ -17,4 +18,13 @@ inline QStringList linhasSimula(db::Database &banco)
         linhas << campos.join(QLatin1Char('|'));
     }
     return linhas;
+}
+
+// The text of a PDF file as pdftotext lays it out.
+inline QString pdfParaTexto(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
+    return QString::fromUtf8(p.readAllStandardOutput());
 }

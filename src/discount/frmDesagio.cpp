@@ -1,0 +1,361 @@
+#include "discount/frmDesagio.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/db/Recordset.h"
+#include "platform/db/RecordsetModel.h"
+#include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/NumericBox.h"
+#include "platform/widgets/Trap.h"
+#include "platform/widgets/Twips.h"
+#include "shell/services/Documentos.h"
+#include "shell/services/Relatorio.h"
+#include "shell/services/Tessar.h"
+#include "discount/Grade.h"
+#include "discount/JanelaDesconto.h"
+
+namespace
+{
+
+const QString LegendaConfigurar = QStringLiteral("Con&figurar Deságio");
+const QString LegendaGravar = QStringLiteral("&Gravar Configuração");
+
+// Grid columns, in the list query's order; the twentieth, Codigo, keeps the grid's defaults.
+struct Coluna {
+    const char *titulo;
+    int largura;
+    bool moeda;
+};
+const Coluna Colunas[] = {
+    {"Deságio", 1000, false},    {"Valor", 1000, true},        {"Vr. Atual", 1000, true},
+    {"Prazo", 800, false},       {"Desconto", 1000, true},     {"CPMF", 700, true},
+    {"Código", 1000, false},     {"Responsável", 3000, false}, {"CPF/CNPJ", 1900, false},
+    {"Sacado", 3000, false},     {"Banco", 800, false},        {"Agência", 950, false},
+    {"Conta", 1000, false},      {"Cheque", 1000, false},      {"Dt. Base", 1100, false},
+    {"Vencimento", 1100, false}, {"Venc. Real", 1100, false},  {"Status", 700, false},
+    {"Observações", 2500, false},
+};
+
+} // namespace
+
+frmDesagio::frmDesagio(QWidget *parent) : ui::Janela(QStringLiteral("frmDesagio"), parent)
+{
+    setWindowTitle(discount::TituloDesagio);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    criaControles();
+    Form_Load();
+}
+
+frmDesagio::~frmDesagio() = default;
+
+bool frmDesagio::trataSemLugar(const std::function<void()> &corpo)
+{
+    return ui::trap(QString(), corpo);
+}
+
+void frmDesagio::aviso(const QString &texto)
+{
+    ui::msgBox(texto, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+}
+
+void frmDesagio::criaControles()
+{
+    setFixedSize(ui::twipsToPixels(14000), ui::twipsToPixels(7800));
+    auto *geral = new QVBoxLayout(this);
+    geral->setContentsMargins(0, 0, 0, 6);
+    m_lblTotal = discount::criaFaixaTitulo(this, geral, QStringLiteral("Deságio de Cheques Recebidos"), true);
+
+    auto *frGridCheque = new QFrame(this);
+    frGridCheque->setObjectName(QStringLiteral("frGridCheque"));
+    auto *lugar = new QGridLayout(frGridCheque);
+    lugar->setContentsMargins(8, 0, 8, 0);
+    geral->addWidget(frGridCheque, 1);
+
+    m_text2 = new QLineEdit(frGridCheque);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2->setEnabled(false);
+    m_text2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    lugar->addWidget(m_text2, 0, 0);
+    m_modelo = new db::RecordsetModel(nullptr, this);
+    m_dgrCheques = discount::criaGrade(frGridCheque, QStringLiteral("dgrCheques"), m_modelo);
+    lugar->addWidget(m_dgrCheques, 0, 0);
+    connect(m_dgrCheques, &QTableView::doubleClicked, this, [this] { cmdDesagio_Click(); });
+    // The total does not depend on the row: it follows the moves once the grid has painted.
+    m_relogioTotal = new QTimer(this);
+    m_relogioTotal->setSingleShot(true);
+    m_relogioTotal->setInterval(0);
+    connect(m_relogioTotal, &QTimer::timeout, this, &frmDesagio::dtCheque_Reposition);
+    connect(m_modelo, &db::RecordsetModel::currentRowChanged, m_relogioTotal, qOverload<>(&QTimer::start));
+
+    m_frConfig = new QFrame(frGridCheque);
+    m_frConfig->setObjectName(QStringLiteral("frConfig"));
+    auto *painel = new QGridLayout(m_frConfig);
+    painel->setColumnStretch(3, 1);
+    painel->setRowStretch(3, 1);
+    auto *explica = new QLabel(QStringLiteral("Informe a taxa mensal e o número de dias para o sistema calcular o "
+                                              "valor do deságio dos cheques marcados."),
+                               m_frConfig);
+    explica->setWordWrap(true);
+    QPalette destaque = explica->palette();
+    destaque.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
+    explica->setPalette(destaque);
+    painel->addWidget(explica, 0, 0, 1, 4);
+    m_txtTxMensal = new QLineEdit(QStringLiteral("0,00%"), m_frConfig);
+    m_txtTxMensal->setObjectName(QStringLiteral("txtTxMensal"));
+    m_txtTxMensal->setMaxLength(6);
+    ui::setupNumericBox(m_txtTxMensal, 2);
+    // The box always ends in its percent sign: the rate is its text without the last character.
+    connect(m_txtTxMensal, &QLineEdit::editingFinished, this, [this] {
+        if (const auto t = discount::TextoTaxaMensal(m_txtTxMensal->text())) m_txtTxMensal->setText(*t);
+    });
+    m_txtDias = new QLineEdit(m_frConfig);
+    m_txtDias->setObjectName(QStringLiteral("txtDias"));
+    filtraTeclas(m_txtDias, Tessar::FiltroTecla(QStringLiteral("N")));
+    auto *lblTaxa = new QLabel(QStringLiteral("&Taxa Mensal"), m_frConfig);
+    lblTaxa->setBuddy(m_txtTxMensal);
+    auto *lblDias = new QLabel(QStringLiteral("&D+"), m_frConfig);
+    lblDias->setBuddy(m_txtDias);
+    painel->addWidget(lblTaxa, 1, 0);
+    painel->addWidget(lblDias, 1, 1);
+    painel->addWidget(m_txtTxMensal, 2, 0);
+    painel->addWidget(m_txtDias, 2, 1);
+    lugar->addWidget(m_frConfig, 0, 0);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->setContentsMargins(8, 0, 8, 0);
+    geral->addLayout(botoes);
+    m_navegacao = new QWidget(this);
+    m_navegacao->setObjectName(QStringLiteral("navCheques"));
+    auto *nav = new QHBoxLayout(m_navegacao);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QStyle::StandardPixmap, void (db::Recordset::*)()> movimentos[] = {
+        {QStyle::SP_MediaSkipBackward, &db::Recordset::moveFirst},
+        {QStyle::SP_MediaSeekBackward, &db::Recordset::movePrevious},
+        {QStyle::SP_MediaSeekForward, &db::Recordset::moveNext},
+        {QStyle::SP_MediaSkipForward, &db::Recordset::moveLast},
+    };
+    for (const auto &[icone, mover] : movimentos) {
+        auto *b = new QToolButton(m_navegacao);
+        b->setIcon(style()->standardIcon(icone));
+        connect(b, &QToolButton::clicked, this, [this, mover = mover] {
+            if (!m_dtCheque) return;
+            ((*m_dtCheque).*mover)();
+            discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+            m_relogioTotal->start();
+        });
+        nav->addWidget(b);
+    }
+    botoes->addWidget(m_navegacao);
+    botoes->addStretch();
+    auto botao = [&](const char *nome, const QString &texto) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+        return b;
+    };
+    m_cmdDesagio = botao("cmdDesagio", QStringLiteral("&Deságio"));
+    m_cmdDesagio->hide(); // never shown: its click is the mark toggle
+    m_cmdDesagioTodos = botao("cmdDesagioTodos", QStringLiteral("Calcular &Todos"));
+    m_cmdConfig = botao("cmdConfig", LegendaConfigurar);
+    m_cmdRelatorio = botao("cmdRelatorio", QStringLiteral("Gerar &Relatório"));
+    m_cmdCancelar = botao("cmdCancelar", QStringLiteral("[ESC]  &Cancelar"));
+    m_cmdCancelar->setToolTip(QStringLiteral("Fechar esta tela"));
+    m_cmdOk = botao("cmdOk", QStringLiteral("&Confirmar"));
+    connect(m_cmdDesagio, &QPushButton::clicked, this, &frmDesagio::cmdDesagio_Click);
+    connect(m_cmdDesagioTodos, &QPushButton::clicked, this, &frmDesagio::cmdDesagioTodos_Click);
+    connect(m_cmdConfig, &QPushButton::clicked, this, &frmDesagio::cmdConfig_Click);
+    connect(m_cmdRelatorio, &QPushButton::clicked, this, &frmDesagio::cmdRelatorio_Click);
+    connect(m_cmdCancelar, &QPushButton::clicked, this, &frmDesagio::cmdCancelar_Click);
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmDesagio::cmdOk_Click);
+    setBotaoCancelar(m_cmdCancelar);
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, &frmDesagio::cmdDesagio_Click);
+    ui::installEnterAsTab(this);
+    m_frConfig->hide();
+}
+
+void frmDesagio::Form_Load()
+{
+    trataSemLugar([&] {
+        discount::Ampulheta ampulheta;
+        m_banco = db::Database::open(Tessar::ArquivoDados());
+        m_dtCheque =
+            std::make_unique<db::Recordset>(m_banco, discount::SqlListaDesagio + discount::OrdemListaDesagio);
+        m_modelo->setRecordset(m_dtCheque.get());
+        AtzGrid();
+        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+        m_relogioTotal->start();
+        for (QWidget *w : {static_cast<QWidget *>(m_cmdDesagioTodos), static_cast<QWidget *>(m_cmdRelatorio),
+                           static_cast<QWidget *>(m_cmdOk), m_navegacao})
+            w->hide();
+    });
+}
+
+void frmDesagio::Form_Activate()
+{
+    cmdConfig_Click();
+}
+
+void frmDesagio::AtzGrid()
+{
+    trataSemLugar([&] {
+        if (m_modelo->columnCount() <= 2) return;
+        QStringList titulos;
+        int i = 0;
+        for (const Coluna &c : Colunas) {
+            titulos << QString::fromUtf8(c.titulo);
+            m_dgrCheques->setColumnWidth(i, ui::twipsToPixels(c.largura));
+            if (c.moeda) m_modelo->setColumnFormat(i, db::RecordsetModel::Format::Money);
+            ++i;
+        }
+        m_modelo->setCaptions(titulos);
+    });
+}
+
+void frmDesagio::recarrega()
+{
+    m_dtCheque->requery();
+    m_modelo->refresh();
+    AtzGrid();
+    discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+    m_relogioTotal->start();
+}
+
+void frmDesagio::dtCheque_Reposition()
+{
+    trataSemLugar([&] { m_lblTotal->setText(discount::LegendaTotalDesagio(m_banco.scalar(discount::SqlTotalDesagio))); });
+}
+
+void frmDesagio::cmdConfig_Click()
+{
+    trataSemLugar([&] {
+        if (!m_painel) {
+            m_painel = true;
+            m_frConfig->show();
+            m_dgrCheques->hide();
+            m_text2->hide();
+            m_cmdConfig->setText(LegendaGravar);
+            return;
+        }
+        m_painel = false;
+        for (QWidget *w : {static_cast<QWidget *>(m_cmdDesagioTodos), static_cast<QWidget *>(m_cmdRelatorio),
+                           static_cast<QWidget *>(m_cmdOk), m_navegacao})
+            w->show();
+        m_frConfig->hide();
+        m_text2->show();
+        m_dgrCheques->show();
+        m_cmdConfig->setText(LegendaConfigurar);
+        discount::GravaConfig(m_config, m_txtTxMensal->text(), m_txtDias->text());
+    });
+}
+
+// The rate of the configuration as a number; one that is no number is reported and counts as 0.
+double frmDesagio::taxaOuZero()
+{
+    double taxa = 0;
+    trataSemLugar([&] { taxa = discount::TaxaMensal(m_config); });
+    return taxa;
+}
+
+void frmDesagio::cmdDesagio_Click()
+{
+    trataSemLugar([&] {
+        if (m_buscaFalhou) {
+            aviso(QStringLiteral("Não cheques em aberto para deságio!"));
+            return;
+        }
+        if (m_dtCheque->bof() || m_dtCheque->eof()) {
+            aviso(QStringLiteral("Selecione um cheque para deságio!"));
+            return;
+        }
+        if (!m_config.informada()) {
+            aviso(QStringLiteral("Informe a configuração do deságio!"));
+            cmdConfig_Click();
+            return;
+        }
+        const int codigo = m_dtCheque->value(QStringLiteral("Codigo")).toInt();
+        bool achou = false;
+        if (m_dtCheque->value(QStringLiteral("Desagio")).toString() == QLatin1String("*")) {
+            if (ui::msgBox(QStringLiteral("Deseja remover o deságio do cheque selecionado?"), ui::Buttons::YesNo,
+                           ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+                return;
+            achou = discount::DesmarcaCheque(m_banco, codigo);
+        } else {
+            const auto valor = m_dtCheque->currency(QStringLiteral("Valor")).value_or(db::Currency());
+            const auto base = discount::DataOuNada(m_dtCheque->value(QStringLiteral("DtBase")));
+            const auto real = discount::DataOuNada(m_dtCheque->value(QStringLiteral("Venc_Real")));
+            const double juros = discount::JurosDesagio(valor, base, real, taxaOuZero(), m_config.dMais);
+            achou = discount::MarcaCheque(m_banco, codigo,
+                                          discount::CalculaMarca(valor, juros, base, real, m_config.dMais));
+        }
+        if (!achou) {
+            aviso(QStringLiteral("Ocorreu um erro no banco de dados!"));
+            return;
+        }
+        recarrega();
+        m_buscaFalhou = !m_dtCheque->findFirst(QStringLiteral("CODIGO = ?"), {codigo});
+        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+        m_relogioTotal->start();
+    });
+}
+
+void frmDesagio::cmdDesagioTodos_Click()
+{
+    trataSemLugar([&] {
+        discount::Ampulheta ampulheta;
+        if (m_dtCheque->recordCount() == 0) return;
+        if (!m_config.informada()) {
+            aviso(QStringLiteral("Informe a configuração do deságio!"));
+            cmdConfig_Click();
+            return;
+        }
+        // One batch in place of the toggle per row: the same marks, in one transaction.
+        discount::MarcaTodos(m_banco, taxaOuZero(), m_config.dMais);
+        recarrega();
+        m_dtCheque->moveFirst();
+        m_buscaFalhou = false;
+        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+    });
+}
+
+void frmDesagio::cmdRelatorio_Click()
+{
+    trataSemLugar([&] {
+        if (ui::msgBox(QStringLiteral("Confirma a impressão dos cheques em deságio ?"), ui::Buttons::YesNo,
+                       ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+            return;
+        Tessar::ImprimeRelatorio(QStringLiteral("CHE003"), discount::FormulaDesagio, QString());
+    });
+}
+
+void frmDesagio::cmdOk_Click()
+{
+    trataSemLugar([&] {
+        if (ui::msgBox(QStringLiteral("Deseja Confirmar o Deságio?") + QChar(13) +
+                           QStringLiteral("Atenção: Os cheques serão liqüidados com o valor após o deságio!"),
+                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+            return;
+        discount::Ampulheta ampulheta;
+        // All marked cheques or, on an error, none: the error is reported and the window stays open.
+        discount::ConfirmaDesagio(m_banco, discount::TaxaMensal(m_config));
+        fecha();
+    });
+}
+
+void frmDesagio::cmdCancelar_Click()
+{
+    fecha();
+}
