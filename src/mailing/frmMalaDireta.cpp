@@ -24,6 +24,7 @@
 #include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/frmBusca.h"
+#include "mailing/FonteAberta.h"
 #include "mailing/MalaDireta.h"
 #include "mailing/frmFiltroMala.h"
 
@@ -301,7 +302,7 @@ void frmMalaDireta::navega(void (db::Recordset::*mover)())
 
 void frmMalaDireta::mudaFonte(const QString &fonte)
 {
-    m_Data1->setSource(fonte);
+    mailing::Aberta(m_Data1).setSource(fonte);
     m_Data1->moveFirst();
     mostraRegistro();
 }
@@ -360,6 +361,7 @@ void frmMalaDireta::cmdNovo_Click()
 {
     ui::Ampulheta ampulheta;
     trata(QStringLiteral("cmdNovo_Click"), [&] {
+        mailing::Aberta(m_Data1);
         if (modo() == ui::Modo::Consulta) {
             const std::optional<QString> codigo = mala::ProximoCodigo(m_banco);
             if (!codigo) {
@@ -386,6 +388,7 @@ void frmMalaDireta::cmdAlterar_Click()
 {
     ui::Ampulheta ampulheta;
     trata(QStringLiteral("cmdAlterar_Click"), [&] {
+        mailing::Aberta(m_Data1);
         if (modo() == ui::Modo::Consulta) {
             PreencherClassificacao();
             if (m_Data1->recordCount() == 0) {
@@ -438,6 +441,7 @@ void frmMalaDireta::cmdExcluir_Click()
 {
     ui::Ampulheta ampulheta;
     trata(QStringLiteral("cmdExcluir_Click"), [&] {
+        mailing::Aberta(m_Data1);
         if (m_Data1->recordCount() == 0) {
             ui::msgBox(QStringLiteral("Não há nenhum registro de cliente cadastrado para que possa ser excluído!"),
                        ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
@@ -460,6 +464,7 @@ void frmMalaDireta::cmdExcluir_Click()
 void frmMalaDireta::cmdBuscar_Click()
 {
     trata(QStringLiteral("cmdBuscar_Click"), [&] {
+        mailing::Aberta(m_Data1);
         Tessar::LimpaCamposBusca();
         Tessar::CamposBusca[0] = {QStringLiteral("Nome"), QStringLiteral("NOME"), QStringLiteral("50")};
         Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("CÓDIGO"), QStringLiteral("4")};
@@ -516,6 +521,7 @@ void frmMalaDireta::cmdRelatorio_Click()
 void frmMalaDireta::chameleonButton1_Click()
 {
     trata(QStringLiteral("chameleonButton1_Click"), [&] {
+        mailing::Aberta(m_Data1);
         if (ui::msgBox(QStringLiteral("Confirma a impressão de todos os registros filtrados?"), ui::Buttons::YesNo,
                        ui::Icon::Question, {}, 1, this) != ui::Answer::Yes)
             return;
@@ -535,6 +541,7 @@ void frmMalaDireta::chameleonButton1_Click()
 void frmMalaDireta::chameleonButton2_Click()
 {
     trata(QStringLiteral("chameleonButton2_Click"), [&] {
+        mailing::Aberta(m_Data1);
         if (ui::msgBox(QStringLiteral("Confirma a impressão do registro selecionado?"), ui::Buttons::YesNo,
                        ui::Icon::Question, {}, 1, this) != ui::Answer::Yes)
             return;

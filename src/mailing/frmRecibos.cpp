@@ -41,7 +41,6 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
     m_txtcodigo->setObjectName(QStringLiteral("txtcódigo"));
     m_txtcodigo->setReadOnly(true);
     m_txtcodigo->setMaxLength(3);
-    m_txtcodigo->setFocusPolicy(Qt::ClickFocus);
     m_txtcodigo->setStyleSheet(QStringLiteral("QLineEdit { background-color: #E0E0E0; }"));
     m_txtcodigo->setFixedWidth(ui::twipsToPixels(800));
     m_txtrecebemosde = new QLineEdit(quadro);
@@ -101,6 +100,7 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
     setTabOrder(m_txtassinante, m_txtreferente);
     setTabOrder(m_txtreferente, m_cmdOk);
     setTabOrder(m_cmdOk, m_cmdCancelar);
+    setTabOrder(m_cmdCancelar, m_txtcodigo);
 
     setBotaoCancelar(m_cmdCancelar);
     ui::installEnterAsTab(this);

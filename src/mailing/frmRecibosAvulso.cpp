@@ -10,6 +10,7 @@
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
+#include "mailing/FonteAberta.h"
 #include "mailing/Localizar.h"
 #include "mailing/Recibos.h"
 #include "mailing/frmRecibos.h"
@@ -81,6 +82,7 @@ void frmRecibosAvulso::releLista()
 
 bool frmRecibosAvulso::guarda()
 {
+    mailing::Aberta(m_Data1);
     QString mensagem;
     if (m_Data1->recordCount() == 0)
         mensagem = QStringLiteral("Não há recibos cadastrados!");
@@ -122,6 +124,7 @@ void frmRecibosAvulso::gravaLinha(bool novo)
 void frmRecibosAvulso::cmdNovo_Click()
 {
     trata(QStringLiteral("cmdNovo_Click"), [&] {
+        mailing::Aberta(m_Data1);
         if (!recibos::ProximoCodigo(m_banco)) {
             ui::msgBox(recibos::MsgSemCodigo, ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), 1, this);
             return;

@@ -14,6 +14,7 @@
 #include "platform/widgets/Twips.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
+#include "mailing/FonteAberta.h"
 #include "mailing/Localizar.h"
 #include "mailing/TabelaFeriados.h"
 #include "mailing/frmTabelaInserir.h"
@@ -100,6 +101,7 @@ void frmTabelas::gravaLinha()
 void frmTabelas::cmdNovo_Click()
 {
     trata(QStringLiteral("cmdNovo_Click"), [&] {
+        mailing::Aberta(m_Data1);
         Tessar::Feriado = {};
         if (!editaNoDialogo()) return;
         // The new row shows at the end of the list; the row current before stays current.

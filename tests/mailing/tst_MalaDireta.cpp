@@ -15,6 +15,8 @@
 #include "mailing/MalaDireta.h"
 #include "mailing/frmFiltroMala.h"
 #include "mailing/frmMalaDireta.h"
+#include "mailing/frmRecibosAvulso.h"
+#include "mailing/frmTabelas.h"
 
 class TstMalaDireta : public QObject
 {
@@ -36,6 +38,7 @@ class TstMalaDireta : public QObject
     void filtroDialogo();
     void ordemEBusca();
     void relatorioFiltrado();
+    void semArquivoDeDados();
 
   private:
     TempFolder m_bin; // the fake lp
@@ -497,6 +500,50 @@ void TstMalaDireta::relatorioFiltrado()
     QCOMPARE(formula, QStringLiteral("uppercase({MALADIRETA.CLASSIFICAÇÃO}) = uppercase('CLIENTE')"));
     QVERIFY(texto1.contains(QStringLiteral("ALICE")) && !texto1.contains(QStringLiteral("BRUNO")));
     QVERIFY(pasta.erros.isEmpty());
+}
+
+// Without a data file each window reports its load and then each command, and stays open.
+void TstMalaDireta::semArquivoDeDados()
+{
+    TempFolder pasta;
+    Tessar::PastaDados = pasta.path();
+    QStringList erros;
+    ui::setErrorReporter([&erros](const QString &contexto, const std::exception &) {
+        erros << contexto;
+        return 0;
+    });
+    ui::queueAnswers({ui::Answer::Yes, ui::Answer::Yes});
+    {
+        frmMalaDireta mala;
+        mala.show();
+        for (const char *b : {"cmdNovo", "cmdAlterar", "cmdExcluir", "cmdBuscar", "chameleonButton1", "chameleonButton2"})
+            botao(mala, b)->click();
+        mala.findChild<QRadioButton *>(QStringLiteral("Option1"))->click();
+        QVERIFY(mala.isVisible());
+    }
+    {
+        frmTabelas feriados;
+        feriados.show();
+        botao(feriados, "cmdNovo")->click();
+        QVERIFY(feriados.isVisible());
+    }
+    {
+        frmRecibosAvulso recibos;
+        recibos.show();
+        for (const char *b : {"cmdNovo", "cmdAlterar", "cmdExcluir", "cmdLista"})
+            botao(recibos, b)->click();
+        QVERIFY(recibos.isVisible());
+    }
+    ui::setErrorReporter({});
+    ui::stopAnswering();
+    Tessar::PastaDados.clear();
+    QCOMPARE(erros, (QStringList{"frmMalaDireta - Form_Load", "frmMalaDireta - cmdNovo_Click",
+                                 "frmMalaDireta - cmdAlterar_Click", "frmMalaDireta - cmdExcluir_Click",
+                                 "frmMalaDireta - cmdBuscar_Click", "frmMalaDireta - chameleonButton1_Click",
+                                 "frmMalaDireta - chameleonButton2_Click", "frmMalaDireta - Option1_Click",
+                                 "frmTabelas - Form_Load", "frmTabelas - cmdNovo_Click", "frmRecibosAvulso - Form_Load",
+                                 "frmRecibosAvulso - cmdNovo_Click", "frmRecibosAvulso - cmdAlterar_Click",
+                                 "frmRecibosAvulso - cmdExcluir_Click", "frmRecibosAvulso - cmdLista_Click"}));
 }
 
 QTEST_MAIN(TstMalaDireta)
