@@ -74,7 +74,8 @@ class MoneyFormatter : public QObject
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_box && event->type() == QEvent::FocusOut) {
+        // A box being destroyed loses its focus too, when it is no longer a line edit.
+        if (watched == m_box && event->type() == QEvent::FocusOut && qobject_cast<QLineEdit *>(watched)) {
             const QString shown = moneyText(m_box->text());
             if (shown != m_box->text()) {
                 const bool typed = m_box->isModified();
