@@ -191,6 +191,16 @@ ControleAcesso::Store &ControleAcesso::store() const
     return *m_store;
 }
 
+QString ControleAcesso::storeFileName()
+{
+    return QStringLiteral("acesso.db");
+}
+
+QString ControleAcesso::usersTable()
+{
+    return QStringLiteral("usuarios");
+}
+
 void ControleAcesso::Inicializa(const QString &pasta)
 {
     m_store.reset();
@@ -200,7 +210,7 @@ void ControleAcesso::Inicializa(const QString &pasta)
         throw AccessError(QStringLiteral("A pasta do controle de acesso não foi encontrada: %1")
                               .arg(QDir::toNativeSeparators(pasta)));
     auto s = std::make_unique<Store>();
-    s->path = QDir(folder.absoluteFilePath()).filePath(QStringLiteral("acesso.db"));
+    s->path = QDir(folder.absoluteFilePath()).filePath(storeFileName());
     try {
         s->file = db::SqliteFile::openOrCreate(s->path);
     } catch (const db::EngineError &e) {

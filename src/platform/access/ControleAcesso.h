@@ -59,6 +59,10 @@ class ControleAcesso
     virtual void MensagemAcessoNegado(const QString &mensagem);
     virtual bool TemPermissao(const QString &area, const QString &letra);
 
+    // The store's file in the folder, and its table of users (a sound store has rows in it).
+    static QString storeFileName();
+    static QString usersTable();
+
     // The non-interactive entries under the windows (also used by the tests). Changes to users
     // and rights need an administrator logged on; each refusal is an AccessError.
     bool isInitialised() const;

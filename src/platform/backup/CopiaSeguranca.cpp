@@ -5,12 +5,19 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <unistd.h>
 
 #include <sqlite3.h>
 #include <zip.h>
@@ -100,25 +107,184 @@ QString snapshot(const QString &source, const QString &target)
         .arg(name, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
-// Whether the engine opens the file and finds its structure sound.
-QString checkDatabase(const QString &path, const QString &shownName)
-{
-    const QString damaged =
-        QStringLiteral("O banco de dados %1 da cópia de segurança não é válido ou está danificado.")
-            .arg(shownName);
-    try {
-        db::Database database = db::Database::open(path);
-        const bool sound = database.integrityProblems(true).isEmpty();
-        database.close();
-        return sound ? QString() : damaged;
-    } catch (const db::EngineError &) {
-        return damaged;
-    }
-}
-
 bool renameFile(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Names as the folder matches them: same letters in any case, composed or decomposed accents alike.
+QString fold(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+enum class Extraction { Done, Unreadable, TooLarge, NoSpace, CannotWrite };
+
+// One entry written out, never past the size the archive declares for it: an entry that holds
+// more is a lie, and reading stops one buffer after the declared end.
+Extraction extract(zip_t *za, zip_uint64_t index, quint64 declared, const QString &target)
+{
+    zip_file_t *zf = zip_fopen_index(za, index, 0);
+    if (!zf) return Extraction::Unreadable;
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        zip_fclose(zf);
+        return Extraction::CannotWrite;
+    }
+    static thread_local char buffer[65536];
+    quint64 left = declared;
+    Extraction outcome = Extraction::Done;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
+        if (n == 0) {
+            if (left != 0) outcome = Extraction::Unreadable;
+            break;
+        }
+        if (n < 0) {
+            outcome = Extraction::Unreadable;
+            break;
+        }
+        if (quint64(n) > left) {
+            outcome = Extraction::TooLarge;
+            break;
+        }
+        left -= quint64(n);
+        if (!writeAll(out.handle(), buffer, n)) {
+            const int e = errno;
+            outcome = (e == ENOSPC || e == EDQUOT || e == EFBIG) ? Extraction::NoSpace
+                                                                 : Extraction::CannotWrite;
+            break;
+        }
+    }
+    zip_fclose(zf);
+    out.close();
+    return outcome;
+}
+
+// The restore's journal: where the new files wait, where the old ones go, and for each file of
+// the archive its name in the folder and the current files it puts aside.
+struct Plano {
+    QString novos;      // folder of the new files, inside the data folder
+    QString anteriores; // folder of the old files, inside the data folder
+    struct Arquivo {
+        QString nome;          // in the archive and in the new files' folder
+        QString destino;       // in the data folder
+        QStringList guardados; // the current files put aside: the file and its journal
+    };
+    QList<Arquivo> arquivos;
+};
+
+bool writePlan(const QString &path, const Plano &plano)
+{
+    QJsonArray arquivos;
+    for (const Plano::Arquivo &a : plano.arquivos)
+        arquivos.append(QJsonObject{{QStringLiteral("nome"), a.nome},
+                                    {QStringLiteral("destino"), a.destino},
+                                    {QStringLiteral("guardados"), QJsonArray::fromStringList(a.guardados)}});
+    const QJsonObject root{{QStringLiteral("novos"), plano.novos},
+                           {QStringLiteral("anteriores"), plano.anteriores},
+                           {QStringLiteral("arquivos"), arquivos}};
+    // Written whole or not at all, and on the disk before the first rename.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(QJsonDocument(root).toJson());
+    return f.commit();
+}
+
+bool plainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// Only what a restore writes is accepted: names that stay inside the data folder.
+bool readPlan(const QString &path, Plano *plano)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    plano->novos = root.value(QStringLiteral("novos")).toString();
+    plano->anteriores = root.value(QStringLiteral("anteriores")).toString();
+    if (!plano->novos.startsWith(QLatin1String(".restauracao-")) || !plainName(plano->novos) ||
+        !plano->anteriores.startsWith(QLatin1String(".anterior-")) || !plainName(plano->anteriores))
+        return false;
+    const QJsonValue list = root.value(QStringLiteral("arquivos"));
+    if (!list.isArray()) return false;
+    for (const QJsonValue &v : list.toArray()) {
+        const QJsonObject o = v.toObject();
+        Plano::Arquivo a;
+        a.nome = o.value(QStringLiteral("nome")).toString();
+        a.destino = o.value(QStringLiteral("destino")).toString();
+        for (const QJsonValue &g : o.value(QStringLiteral("guardados")).toArray())
+            a.guardados << g.toString();
+        if (!plainName(a.nome) || !plainName(a.destino)) return false;
+        for (const QString &g : std::as_const(a.guardados))
+            if (!plainName(g)) return false;
+        plano->arquivos << a;
+    }
+    return true;
+}
+
+// Puts the old files back, last file first: a new file in place goes back to its folder, then
+// the old ones return. Safe to run again after it was itself interrupted. An empty answer when
+// every old file is back, else what failed.
+QString rollBack(const QDir &dir, const Plano &plano)
+{
+    const QDir novos(dir.filePath(plano.novos));
+    const QDir anteriores(dir.filePath(plano.anteriores));
+    for (auto a = plano.arquivos.crbegin(); a != plano.arquivos.crend(); ++a) {
+        const QString placed = dir.filePath(a->destino);
+        const QString waiting = novos.filePath(a->nome);
+        if (!QFileInfo::exists(waiting) && QFileInfo::exists(placed)) {
+            if (!novos.exists() && !QDir().mkpath(novos.path())) return native(novos.path());
+            if (!renameFile(placed, waiting)) return a->destino;
+        }
+        for (auto g = a->guardados.crbegin(); g != a->guardados.crend(); ++g) {
+            const QString kept = anteriores.filePath(*g);
+            if (QFileInfo::exists(kept) && !renameFile(kept, dir.filePath(*g))) return *g;
+        }
+    }
+    return {};
+}
+
+// After a finished swap the old files go first and the journal last, so that an interruption
+// leaves a journal that still says "every new file is in place". After a rollback the journal
+// goes first: what remains is the new files' folder, which the next start removes.
+void removeFolders(const QDir &dir, const Plano &plano, bool rolledBack)
+{
+    if (rolledBack) QFile::remove(dir.filePath(CopiaSeguranca::journalName()));
+    QDir(dir.filePath(plano.anteriores)).removeRecursively();
+    QDir(dir.filePath(plano.novos)).removeRecursively();
+    QFile::remove(dir.filePath(CopiaSeguranca::journalName()));
+}
+
+// What a restore killed before its journal leaves: extracted copies, and an empty folder for the
+// old files (it only ever holds them while a journal exists).
+void removeStrayFolders(const QDir &dir)
+{
+    const QStringList found =
+        dir.entryList({QStringLiteral(".restauracao-*"), QStringLiteral(".anterior-*")},
+                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : found) {
+        if (name.startsWith(QLatin1String(".restauracao-")))
+            QDir(dir.filePath(name)).removeRecursively();
+        else
+            dir.rmdir(name);
+    }
 }
 
 QString zipError(zip_t *za)
@@ -149,6 +315,48 @@ bool CopiaSeguranca::isSafeEntryName(const QString &name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
             return false;
     return true;
+}
+
+const Exigencia *CopiaSeguranca::exigencia(const QString &name) const
+{
+    for (auto it = m_exigencias.cbegin(); it != m_exigencias.cend(); ++it)
+        if (fold(it.key()) == fold(name)) return &it.value();
+    return nullptr;
+}
+
+bool CopiaSeguranca::isDatabase(const QString &name) const
+{
+    return isDatabaseName(name) || exigencia(name);
+}
+
+// Whether the engine opens the file, finds its structure sound, and finds in it what the
+// system asked of a file of that name.
+QString CopiaSeguranca::checkDatabase(const QString &path, const QString &name) const
+{
+    const QString damaged =
+        QStringLiteral("O banco de dados %1 da cópia de segurança não é válido ou está danificado.").arg(name);
+    const Exigencia *req = exigencia(name);
+    try {
+        db::Database database = db::Database::open(path);
+        if (!database.integrityProblems(true).isEmpty()) return damaged;
+        if (!req) return {};
+        QSet<QString> tables;
+        for (const db::TableInfo &t : database.tables())
+            tables.insert(fold(t.name));
+        for (const QString &t : req->tabelas)
+            if (!tables.contains(fold(t)))
+                return QStringLiteral("O arquivo %1 da cópia de segurança não é um banco de dados do sistema: "
+                                      "falta a tabela %2.")
+                    .arg(name, t);
+        for (const QString &t : req->comRegistros)
+            if (database.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(t)).toLongLong() <= 0)
+                return QStringLiteral("O arquivo %1 da cópia de segurança não contém nenhum registro na "
+                                      "tabela %2.")
+                    .arg(name, t);
+        return {};
+    } catch (const db::EngineError &) {
+        return damaged;
+    }
 }
 
 QString CopiaSeguranca::openFilesRefusal(const QString &pastaDados) const
@@ -206,7 +414,7 @@ Resultado CopiaSeguranca::backupTo(const QString &pastaDados, const QString &zip
     };
     for (const QString &name : names) {
         QString source = dir.filePath(name);
-        if (isDatabaseName(name)) {
+        if (isDatabase(name)) {
             const QString copy = scratch.filePath(name);
             const QString why = snapshot(source, copy);
             if (!why.isEmpty()) return fail(why);
@@ -238,6 +446,11 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
     if (pastaDados.trimmed().isEmpty() || !dir.exists())
         return result(Resultado::Estado::Falhou,
                       QStringLiteral("A pasta de dados não foi encontrada: %1").arg(native(pastaDados)));
+    if (QFileInfo::exists(dir.filePath(journalName())))
+        return result(Resultado::Estado::Recusado,
+                      QStringLiteral("Uma restauração anterior da pasta de dados %1 não terminou.\n"
+                                     "Inicie o sistema novamente para concluí-la ou desfazê-la.")
+                          .arg(native(pastaDados)));
     const QString refusal = openFilesRefusal(pastaDados);
     if (!refusal.isEmpty()) return result(Resultado::Estado::Recusado, refusal);
 
@@ -256,35 +469,49 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
         return result(
             Resultado::Estado::Recusado,
             QStringLiteral("A cópia de segurança %1 está vazia.\n%2").arg(native(zipPath), kNothingChanged));
+    const auto damagedArchive = [&] {
+        return result(Resultado::Estado::Recusado,
+                      QStringLiteral("A cópia de segurança está danificada.\n%1").arg(kNothingChanged));
+    };
 
     // Every name is checked before anything is written: a name that leaves the folder
     // refuses the whole archive.
     QStringList names;
+    QList<quint64> sizes;
     QSet<QString> seen;
     quint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            return result(Resultado::Estado::Recusado,
-                          QStringLiteral("A cópia de segurança está danificada.\n%1").arg(kNothingChanged));
+        if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
+            return damagedArchive();
         const QString name = QString::fromUtf8(st.name);
-        // A journal of its own would be played back over the archived database when it opens.
-        if (!isSafeEntryName(name) || isSideFile(name) || seen.contains(name.toCaseFolded()))
+        // A journal of its own would be played back over the archived database when it opens;
+        // one named as the restore's own journal would take its place in the middle of the swap.
+        if (!isSafeEntryName(name) || isSideFile(name) || seen.contains(fold(name)) ||
+            fold(name) == fold(journalName()))
             return result(
                 Resultado::Estado::Recusado,
                 QStringLiteral("A cópia de segurança contém um nome de arquivo inválido: \"%1\".\n%2")
                     .arg(name, kNothingChanged));
-        seen.insert(name.toCaseFolded());
+        seen.insert(fold(name));
         names << name;
-        if (st.valid & ZIP_STAT_SIZE) total += st.size;
+        sizes << quint64(st.size);
+        total += st.size;
     }
+    for (auto it = m_exigencias.cbegin(); it != m_exigencias.cend(); ++it)
+        if (it->obrigatorio && !seen.contains(fold(it.key())))
+            return result(Resultado::Estado::Recusado,
+                          QStringLiteral("A cópia de segurança %1 não contém o arquivo %2.\n%3")
+                              .arg(native(zipPath), it.key(), kNothingChanged));
+    // The sizes declared are what the extraction allows each entry, so they can be trusted here.
+    const QString noSpace =
+        QStringLiteral("Não há espaço suficiente no disco para restaurar a cópia de segurança.\n%1")
+            .arg(kNothingChanged);
     const QStorageInfo storage(dir.absolutePath());
     if (storage.isValid() && storage.bytesAvailable() >= 0 && quint64(storage.bytesAvailable()) < total)
-        return result(
-            Resultado::Estado::Recusado,
-            QStringLiteral("Não há espaço suficiente no disco para restaurar a cópia de segurança.\n%1")
-                .arg(kNothingChanged));
+        return result(Resultado::Estado::Recusado, noSpace);
 
     // Extract beside the data files (same disk, so the swap is a rename) and check there.
     QTemporaryDir staging(dir.filePath(QStringLiteral(".restauracao-XXXXXX")));
@@ -294,90 +521,157 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
                           .arg(native(pastaDados), kNothingChanged));
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString &name = names[int(i)];
-        const auto damaged = [&] {
+        const Extraction e = extract(za, zip_uint64_t(i), sizes[int(i)], staging.filePath(name));
+        switch (e) {
+        case Extraction::Done:
+            continue;
+        case Extraction::Unreadable:
             return result(Resultado::Estado::Recusado,
                           QStringLiteral("Não foi possível ler o arquivo %1 da cópia de segurança.\n%2")
                               .arg(name, kNothingChanged));
-        };
-        zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(i), 0);
-        if (!zf) return damaged();
-        QFile out(staging.filePath(name));
-        if (!out.open(QIODevice::WriteOnly)) {
-            zip_fclose(zf);
+        case Extraction::TooLarge:
+            return result(Resultado::Estado::Recusado,
+                          QStringLiteral("O arquivo %1 da cópia de segurança é maior do que o tamanho que a "
+                                         "cópia declara: a cópia de segurança está danificada.\n%2")
+                              .arg(name, kNothingChanged));
+        case Extraction::NoSpace:
+            return result(Resultado::Estado::Recusado, noSpace);
+        case Extraction::CannotWrite:
             return result(Resultado::Estado::Falhou,
                           QStringLiteral("Não foi possível gravar o arquivo temporário %1.\n%2")
                               .arg(name, kNothingChanged));
         }
-        char buffer[65536];
-        zip_int64_t n = 0;
-        bool ok = true;
-        while ((n = zip_fread(zf, buffer, sizeof buffer)) > 0)
-            if (out.write(buffer, n) != n) ok = false;
-        zip_fclose(zf);
-        out.close();
-        if (n < 0 || !ok) return damaged();
     }
     for (const QString &name : names) {
-        if (!isDatabaseName(name)) continue;
+        if (!isDatabase(name)) continue;
         const QString why = checkDatabase(staging.filePath(name), name);
         if (!why.isEmpty())
             return result(Resultado::Estado::Recusado, QStringLiteral("%1\n%2").arg(why, kNothingChanged));
     }
 
-    // The swap: each current file (with its journal) goes into a keeping folder, then the new
-    // one takes its place. A failure puts everything back; the kept files are removed only
-    // after every file is in place.
+    // The plan of the swap, in the journal before the first rename: each current file (with its
+    // journal) goes into a keeping folder, then the new one takes its place. The folder is read
+    // once; a name matches an existing file without regard to case.
+    QHash<QString, QString> existing;
+    QSet<QString> exact;
+    for (const QString &e : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        exact.insert(e);
+        if (!existing.contains(fold(e))) existing.insert(fold(e), e);
+    }
     QTemporaryDir keeping(dir.filePath(QStringLiteral(".anterior-XXXXXX")));
     if (!keeping.isValid())
         return result(Resultado::Estado::Falhou,
                       QStringLiteral("Não foi possível criar uma pasta temporária em %1.\n%2")
                           .arg(native(pastaDados), kNothingChanged));
-    keeping.setAutoRemove(false);
-    QList<QPair<QString, QString>> moved; // current path, kept path
-    QStringList placed;
-    bool swapped = true;
+    Plano plano;
+    plano.novos = QFileInfo(staging.path()).fileName();
+    plano.anteriores = QFileInfo(keeping.path()).fileName();
     for (const QString &name : names) {
-        const std::optional<QString> existing = os::findFileNoCase(dir.absolutePath(), name);
-        const QString target = existing ? *existing : dir.filePath(name);
-        QStringList aside;
-        if (existing) aside << *existing << *existing + QStringLiteral("-journal");
-        for (const QString &path : aside) {
-            if (!QFileInfo::exists(path)) continue;
-            const QString kept = QDir(keeping.path()).filePath(QFileInfo(path).fileName());
-            if (!renameFile(path, kept)) {
+        Plano::Arquivo a;
+        a.nome = name;
+        a.destino = exact.contains(name) ? name : existing.value(fold(name), name);
+        if (exact.contains(a.destino)) {
+            a.guardados << a.destino;
+            const QString journal = a.destino + QStringLiteral("-journal");
+            if (exact.contains(journal)) a.guardados << journal;
+        }
+        plano.arquivos << a;
+    }
+    const QString journal = dir.filePath(journalName());
+    if (!writePlan(journal, plano))
+        return result(Resultado::Estado::Falhou,
+                      QStringLiteral("Não foi possível gravar o arquivo %1 na pasta de dados %2.\n%3")
+                          .arg(journalName(), native(pastaDados), kNothingChanged));
+    // From here the journal owns both folders: the start-up finishes what a killed restore left.
+    staging.setAutoRemove(false);
+    keeping.setAutoRemove(false);
+
+    int renames = 0;
+    bool swapped = true;
+    for (const Plano::Arquivo &a : std::as_const(plano.arquivos)) {
+        for (const QString &g : a.guardados) {
+            if (!renameFile(dir.filePath(g), QDir(keeping.path()).filePath(g))) {
                 swapped = false;
                 break;
             }
-            moved.append({path, kept});
+            if (m_fault && m_fault(++renames)) return result(Resultado::Estado::Falhou, QString());
         }
         if (!swapped) break;
-        if (!renameFile(staging.filePath(name), target)) {
+        if (!renameFile(staging.filePath(a.nome), dir.filePath(a.destino))) {
             swapped = false;
             break;
         }
-        placed << target;
+        if (m_fault && m_fault(++renames)) return result(Resultado::Estado::Falhou, QString());
     }
     if (!swapped) {
-        bool restored = true;
-        for (const QString &path : placed)
-            restored = QFile::remove(path) && restored;
-        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
-            restored = renameFile(it->second, it->first) && restored;
-        if (restored) {
-            QDir(keeping.path()).removeRecursively();
+        const QString why = rollBack(dir, plano);
+        if (why.isEmpty()) {
+            removeFolders(dir, plano, true);
             return result(Resultado::Estado::Falhou,
                           QStringLiteral("Não foi possível substituir os arquivos da pasta de dados %1.\n%2")
                               .arg(native(pastaDados), kNothingChanged));
         }
         return result(Resultado::Estado::Falhou,
-                      QStringLiteral("A restauração falhou. Os arquivos anteriores estão guardados em %1.")
-                          .arg(native(keeping.path())));
+                      QStringLiteral("A restauração falhou e os arquivos anteriores não puderam ser "
+                                     "recolocados (%1).\nEles estão guardados em %2; o sistema tentará "
+                                     "recolocá-los na próxima vez em que for iniciado.")
+                          .arg(why, native(keeping.path())));
     }
-    QDir(keeping.path()).removeRecursively();
+    removeFolders(dir, plano, false);
     return result(Resultado::Estado::Feito, QStringLiteral("Cópia de segurança restaurada com sucesso.\n"
                                                            "%1 arquivo(s) restaurado(s) em %2.")
                                                 .arg(names.size())
                                                 .arg(native(pastaDados)));
+}
+
+QString CopiaSeguranca::journalName()
+{
+    return QStringLiteral("restauracao.pendente");
+}
+
+std::optional<Resultado> CopiaSeguranca::retomaRestauracao(const QString &pastaDados)
+{
+    const QDir dir(pastaDados);
+    if (pastaDados.trimmed().isEmpty() || !dir.exists()) return std::nullopt;
+    const QString journal = dir.filePath(journalName());
+    if (!QFileInfo::exists(journal)) {
+        removeStrayFolders(dir);
+        return std::nullopt;
+    }
+    Plano plano;
+    if (!readPlan(journal, &plano))
+        return result(Resultado::Estado::Falhou,
+                      QStringLiteral("A pasta de dados %1 contém uma restauração de cópia de segurança "
+                                     "interrompida, mas o arquivo %2 que a descreve não pode ser lido.\n"
+                                     "Nenhum arquivo foi alterado. Verifique a pasta de dados antes de "
+                                     "usar o sistema.")
+                          .arg(native(pastaDados), journalName()));
+    bool allPlaced = true;
+    for (const Plano::Arquivo &a : std::as_const(plano.arquivos))
+        if (QFileInfo::exists(QDir(dir.filePath(plano.novos)).filePath(a.nome)) ||
+            !QFileInfo::exists(dir.filePath(a.destino)))
+            allPlaced = false;
+    if (allPlaced) {
+        removeFolders(dir, plano, false);
+        return result(Resultado::Estado::Feito,
+                      QStringLiteral("A restauração da cópia de segurança foi interrompida depois de colocar "
+                                     "todos os arquivos em seus lugares e foi concluída agora.\n"
+                                     "A pasta de dados %1 contém os arquivos da cópia de segurança.")
+                          .arg(native(pastaDados)));
+    }
+    const QString why = rollBack(dir, plano);
+    if (!why.isEmpty())
+        return result(Resultado::Estado::Falhou,
+                      QStringLiteral("A restauração da cópia de segurança foi interrompida e os arquivos "
+                                     "anteriores não puderam ser recolocados (%1).\nEles estão guardados "
+                                     "em %2.")
+                          .arg(why, native(dir.filePath(plano.anteriores))));
+    removeFolders(dir, plano, true);
+    return result(Resultado::Estado::Feito,
+                  QStringLiteral("A restauração da cópia de segurança foi interrompida antes de terminar e "
+                                 "foi desfeita.\nA pasta de dados %1 contém os mesmos arquivos de antes "
+                                 "da restauração.")
+                      .arg(native(pastaDados)));
 }
 
 QString CopiaSeguranca::choose(bool save, const QString &suggested)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -17,6 +20,16 @@ struct Resultado {
     bool ok() const { return estado == Estado::Feito; }
 };
 
+// What a database of an archive must hold before a restore may put it in place; the system
+// hands one per file name, as the component knows no table of its own.
+struct Exigencia {
+    QStringList tabelas;      // tables the file must hold
+    QStringList comRegistros; // those of them that must hold at least one row
+    bool obrigatorio = false; // an archive without the file is refused
+};
+// By file name, matched without regard to case.
+using Exigencias = QHash<QString, Exigencia>;
+
 // The backup component: copies the data folder's files into a zip archive (the databases, any
 // "*.mdb", through SQLite's online backup, so a copy is never torn) and restores such an archive.
 class CopiaSeguranca
@@ -26,6 +39,10 @@ class CopiaSeguranca
     using OpenCheck = std::function<bool(const QString &path)>;
     // Asks for the archive: save is true for a backup; answers an empty text on cancel.
     using FileChooser = std::function<QString(bool save, const QString &suggested)>;
+
+    // Called after each rename of a restore's swap (counted from 1); true stops the restore there at
+    // once, as if the program had been killed, so that tests can prove the swap recoverable.
+    using FaultHook = std::function<bool(int rename)>;
 
     explicit CopiaSeguranca(OpenCheck isOpen = {});
     virtual ~CopiaSeguranca() = default;
@@ -44,7 +61,17 @@ class CopiaSeguranca
     // The "files are open" refusal when a database of the folder is held, else an empty text.
     QString openFilesRefusal(const QString &pastaDados) const;
 
+    // A restore left unfinished in the folder (the program ended in the middle of its swap) is
+    // rolled back to the old files, or completed when every new file is already in place.
+    // To be called at start-up before anything opens the folder; nullopt when there was none,
+    // else what was done: Feito (the folder holds one whole set of files) or Falhou.
+    static std::optional<Resultado> retomaRestauracao(const QString &pastaDados);
+    // The journal a restore keeps in the data folder while it swaps the files.
+    static QString journalName();
+
+    void setExigencias(Exigencias exigencias) { m_exigencias = std::move(exigencias); }
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+    void setFaultHook(FaultHook hook) { m_fault = std::move(hook); }
     void setParentWidget(QWidget *parent) { m_parent = parent; }
 
     // Whether an archive entry's name is a plain file name that stays inside the folder.
@@ -54,8 +81,14 @@ class CopiaSeguranca
     QString choose(bool save, const QString &suggested);
     int finish(const Resultado &r, const QString &title);
 
+    bool isDatabase(const QString &name) const;
+    const Exigencia *exigencia(const QString &name) const;
+    QString checkDatabase(const QString &path, const QString &name) const;
+
     OpenCheck m_isOpen;
+    Exigencias m_exigencias;
     FileChooser m_chooser;
+    FaultHook m_fault;
     QWidget *m_parent = nullptr;
 };
 

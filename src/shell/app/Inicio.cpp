@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "platform/access/ControleAcesso.h"
 #include "platform/backup/CopiaSeguranca.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -148,6 +149,12 @@ bool carrega(frmPrincipal &janela)
         } else {
             Tessar::PastaDados = programa;
             Tessar::PastaAcesso = programa;
+        }
+        // A restore the program was killed in is settled before any file of the folder is opened.
+        if (const auto retomada = backup::CopiaSeguranca::retomaRestauracao(Tessar::PastaDados)) {
+            ui::msgBox(retomada->mensagem, ui::Buttons::Ok,
+                       retomada->ok() ? ui::Icon::Information : ui::Icon::Critical, janela.windowTitle());
+            if (!retomada->ok()) os::endProgram(0);
         }
 
         if (auto cfg = os::findFileNoCase(programa, QStringLiteral("simula.cfg"))) {
@@ -303,9 +310,21 @@ void alteraSenha()
     Tessar::ObjAcesso().AlteraSenha();
 }
 
+// What a restore must find in the archive's databases: at least the tables the start-up reads,
+// and a user store that holds users (an empty one would hand the administrator's place to
+// whoever starts the program next).
+backup::Exigencias exigenciasDaCopia()
+{
+    const QString usuarios = useraccess::ControleAcesso::usersTable();
+    return {{QStringLiteral("dados.mdb"), {{QStringLiteral("Config")}, {}, true}},
+            {QStringLiteral("USER.MDB"), {{QStringLiteral("USUÁRIO")}, {}, true}},
+            {useraccess::ControleAcesso::storeFileName(), {{usuarios}, {usuarios}, false}}};
+}
+
 void copiaSeguranca(bool restaura)
 {
     backup::CopiaSeguranca c(db::Database::isOpen);
+    c.setExigencias(exigenciasDaCopia());
     c.setParentWidget(janelaAtiva());
     if (restaura)
         c.Restaura(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);

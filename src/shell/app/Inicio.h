@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/backup/CopiaSeguranca.h"
+
 class frmPrincipal;
 
 // Start-up, first activation and shut-down of the main window, and the calls its menus make
@@ -39,6 +41,8 @@ void gerenciaUsuarios();
 void acessoNegado(const QString &mensagem);
 void alteraSenha();
 void copiaSeguranca(bool restaura);
+// What a restore checks in the archive's databases before it swaps them in.
+backup::Exigencias exigenciasDaCopia();
 void comoObterSuporte();
 void sobreEmpresa();
 void atualizaEReorganiza();

@@ -1,8 +1,14 @@
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QTest>
+
+#include <csignal>
+#include <limits>
+
+#include <sys/resource.h>
 
 #include <sqlite3.h>
 #include <zip.h>
@@ -71,6 +77,25 @@ QStringList zipEntries(const QString &path)
     return out;
 }
 
+// Every entry of an archive with its bytes.
+QMap<QString, QByteArray> zipContents(const QString &path)
+{
+    QMap<QString, QByteArray> out;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
+    if (!za) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        QByteArray bytes(qsizetype(st.size), '\0');
+        zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+        zip_fread(zf, bytes.data(), st.size);
+        zip_fclose(zf);
+        out[QString::fromUtf8(st.name)] = bytes;
+    }
+    zip_discard(za);
+    return out;
+}
+
 void makeZip(const QString &path, const QList<QPair<QByteArray, QByteArray>> &entries)
 {
     zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
@@ -88,11 +113,71 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Every file of a folder as archive entries.
+QList<QPair<QByteArray, QByteArray>> entriesOf(const QString &folder)
+{
+    QList<QPair<QByteArray, QByteArray>> out;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        out.append({name.toUtf8(), fileBytes(QDir(folder).filePath(name))});
+    return out;
+}
+
+QList<QPair<QByteArray, QByteArray>> replaced(QList<QPair<QByteArray, QByteArray>> entries,
+                                              const QByteArray &name, const QByteArray &bytes)
+{
+    for (auto &e : entries)
+        if (e.first == name) e.second = bytes;
+    return entries;
+}
+
+void putLe32(QByteArray &bytes, qsizetype at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((v >> (8 * i)) & 0xff);
+}
+
+// An archive whose one entry holds more than its headers declare.
+void makeLyingZip(const QString &path, const QByteArray &name, const QByteArray &bytes, quint32 declared)
+{
+    makeZip(path, {{name, bytes}});
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray zip = f.readAll();
+    QVERIFY(zip.startsWith("PK\x03\x04"));
+    putLe32(zip, 22, declared);
+    const qsizetype central = zip.indexOf("PK\x01\x02");
+    QVERIFY(central > 0);
+    putLe32(zip, central + 24, declared);
+    f.seek(0);
+    f.write(zip);
+}
+
 } // namespace
 
 class TestCopiaSeguranca : public QObject
 {
     Q_OBJECT
+
+    // What the system asks of its databases, in the fixture's terms.
+    static backup::Exigencias exigencias()
+    {
+        return {{"dados.mdb", {{"CLIENTES"}, {}, true}},
+                {"USER.MDB", {{"USUARIO"}, {}, true}},
+                {"acesso.db", {{"usuarios"}, {"usuarios"}, false}}};
+    }
+
+    // A database whose later pages are garbage: it opens, and reading it fails as damaged.
+    static QByteArray damagedDatabase(const TempFolder &scratch)
+    {
+        const QString path = scratch.file("danificado.mdb");
+        sql(path, "CREATE TABLE CLIENTES (CODIGO TEXT PRIMARY KEY, NOME TEXT);");
+        for (int i = 0; i < 30; ++i)
+            sql(path, "INSERT INTO CLIENTES SELECT hex(randomblob(8)), hex(randomblob(200)) "
+                      "FROM (SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5);");
+        QByteArray bytes = fileBytes(path);
+        bytes.replace(bytes.size() / 2, 4096, QByteArray(4096, '\x5a'));
+        return bytes;
+    }
 
     // A data folder as the system leaves it: the two databases with rows, a report file, the
     // background picture.
@@ -351,6 +436,190 @@ class TestCopiaSeguranca : public QObject
         QCOMPARE(r.estado, Resultado::Estado::Falhou);
         QVERIFY2(r.mensagem.contains("USER.MDB"), qPrintable(r.mensagem));
         QCOMPARE(fileBytes(zip), good);
+    }
+    // Each database is checked for what it must be before anything is swapped.
+    void restoreRefusesADatabaseThatIsNotTheSystems_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("empty dados.mdb") << QByteArray("dados.mdb") << QByteArray("empty");
+        QTest::newRow("foreign dados.mdb") << QByteArray("dados.mdb") << QByteArray("foreign");
+        QTest::newRow("damaged dados.mdb") << QByteArray("dados.mdb") << QByteArray("damaged");
+        QTest::newRow("no dados.mdb") << QByteArray("dados.mdb") << QByteArray("missing");
+        QTest::newRow("foreign USER.MDB") << QByteArray("USER.MDB") << QByteArray("foreign");
+        QTest::newRow("user store without users") << QByteArray("acesso.db") << QByteArray("no users");
+        QTest::newRow("user store of another program") << QByteArray("acesso.db") << QByteArray("foreign");
+    }
+
+    void restoreRefusesADatabaseThatIsNotTheSystems()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, kind);
+        TempFolder data, source, scratch, out;
+        fill(data);
+        fill(source);
+        sql(source.file("acesso.db"), "CREATE TABLE usuarios (chave TEXT PRIMARY KEY, nome TEXT);"
+                                      "INSERT INTO usuarios VALUES ('a', 'ADMIN');");
+        QByteArray bytes;
+        if (kind == "foreign") {
+            sql(scratch.file("outro.db"), "CREATE TABLE FOTOS (ID INTEGER, IMAGEM BLOB);");
+            bytes = fileBytes(scratch.file("outro.db"));
+        } else if (kind == "damaged") {
+            bytes = damagedDatabase(scratch);
+        } else if (kind == "no users") {
+            sql(scratch.file("vazio.db"), "CREATE TABLE usuarios (chave TEXT PRIMARY KEY, nome TEXT);");
+            bytes = fileBytes(scratch.file("vazio.db"));
+        }
+        auto entries = replaced(entriesOf(source.path()), file, bytes);
+        if (kind == "missing") entries.removeIf([&](const auto &e) { return e.first == file; });
+        makeZip(out.file("mau.zip"), entries);
+        const auto before = contents(data.path());
+
+        CopiaSeguranca component([](const QString &) { return false; });
+        component.setExigencias(exigencias());
+        const Resultado r = component.restoreFrom(data.path(), out.file("mau.zip"));
+        QCOMPARE(r.estado, Resultado::Estado::Recusado);
+        QVERIFY2(r.mensagem.contains(QString::fromUtf8(file)), qPrintable(r.mensagem));
+        QVERIFY2(r.mensagem.contains("Nenhum arquivo da pasta de dados foi alterado."), qPrintable(r.mensagem));
+        QCOMPARE(contents(data.path()), before);
+
+        // The sound archive of the same folder is taken.
+        makeZip(out.file("bom.zip"), entriesOf(source.path()));
+        const Resultado good = component.restoreFrom(data.path(), out.file("bom.zip"));
+        QVERIFY2(good.ok(), qPrintable(good.mensagem));
+        QCOMPARE(fileBytes(data.file("acesso.db")), fileBytes(source.file("acesso.db")));
+    }
+
+    // The restore killed after each of its renames: the next start leaves either the whole old
+    // set of files or the whole new one, says which, and leaves nothing of the swap behind.
+    void restoreKilledAfterEachRenameIsRecoveredAtStartUp()
+    {
+        int rolledBack = 0, completed = 0;
+        for (int kill = 1;; ++kill) {
+            TempFolder data, source, out;
+            fill(data);
+            data.write("outro.txt", "fica");
+            data.write("dados.mdb-journal", "");
+            fill(source);
+            sql(source.file("dados.mdb"), "DELETE FROM CLIENTES WHERE CODIGO = '00000001';");
+            source.write("che002.rpt", "relatório novo\n");
+            source.write("novo.rpt", "só na cópia\n");
+            CopiaSeguranca plain([](const QString &) { return false; });
+            QVERIFY(plain.backupTo(source.path(), out.file("copia.zip")).ok());
+            const auto oldSet = contents(data.path());
+            auto newSet = zipContents(out.file("copia.zip"));
+            newSet["outro.txt"] = "fica";
+
+            CopiaSeguranca component([](const QString &) { return false; });
+            component.setExigencias(exigencias());
+            bool killed = false;
+            component.setFaultHook([&](int rename) { return killed = rename == kill; });
+            const Resultado r = component.restoreFrom(data.path(), out.file("copia.zip"));
+            if (!killed) {
+                QVERIFY2(r.ok(), qPrintable(r.mensagem));
+                QCOMPARE(contents(data.path()), newSet);
+                QVERIFY(!CopiaSeguranca::retomaRestauracao(data.path()));
+                QVERIFY(kill > 5);
+                break;
+            }
+            QVERIFY(QFile::exists(data.file(CopiaSeguranca::journalName())));
+            // A second restore waits for the start-up to settle the first.
+            QCOMPARE(component.restoreFrom(data.path(), out.file("copia.zip")).estado,
+                     Resultado::Estado::Recusado);
+
+            const std::optional<Resultado> start = CopiaSeguranca::retomaRestauracao(data.path());
+            QVERIFY(start);
+            QVERIFY2(start->ok(), qPrintable(start->mensagem));
+            const auto now = contents(data.path());
+            if (now == oldSet) {
+                ++rolledBack;
+                QVERIFY2(start->mensagem.contains("desfeita"), qPrintable(start->mensagem));
+            } else {
+                QCOMPARE(now, newSet);
+                ++completed;
+                QVERIFY2(start->mensagem.contains("concluída"), qPrintable(start->mensagem));
+            }
+            // Settled: a later start has nothing to do.
+            QVERIFY(!CopiaSeguranca::retomaRestauracao(data.path()));
+        }
+        QCOMPARE(completed, 1); // only after the last rename is every new file in place
+        QVERIFY(rolledBack > 4);
+    }
+
+    // The folder is looked up once, not once per entry.
+    void restoreOfManyEntriesIsQuick()
+    {
+        TempFolder source, out;
+        fill(source);
+        for (int i = 0; i < 2000; ++i)
+            source.write(QString("rel%1.rpt").arg(i, 4, 10, QChar('0')), QByteArray::number(i));
+        CopiaSeguranca component([](const QString &) { return false; });
+        QVERIFY(component.backupTo(source.path(), out.file("copia.zip")).ok());
+#if defined(__SANITIZE_ADDRESS__)
+        const qint64 budget = 6000; // the sanitizers make file work about three times slower
+#else
+        const qint64 budget = 2000;
+#endif
+        // The best of a few runs, so that a busy machine does not pass for a slow restore.
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int attempt = 0; attempt < 3 && best >= budget; ++attempt) {
+            TempFolder data;
+            fill(data);
+            for (int i = 0; i < 2000; ++i)
+                data.write(QString("REL%1.RPT").arg(i, 4, 10, QChar('0')), "antigo");
+            QElapsedTimer timer;
+            timer.start();
+            const Resultado r = component.restoreFrom(data.path(), out.file("copia.zip"));
+            best = qMin(best, timer.elapsed());
+            QVERIFY2(r.ok(), qPrintable(r.mensagem));
+            // Matched without regard to case: the existing names are kept, with the new bytes.
+            QCOMPARE(fileBytes(data.file("REL1999.RPT")), QByteArray("1999"));
+            QVERIFY(!QFile::exists(data.file("rel1999.rpt")));
+            QCOMPARE(contents(data.path()).size(), 2004);
+        }
+        QVERIFY2(best < budget, qPrintable(QString("%1 ms").arg(best)));
+    }
+
+    // An entry holding more than it declares is stopped at once and the archive refused.
+    void lyingArchiveIsRefused()
+    {
+        TempFolder data, out;
+        fill(data);
+        makeLyingZip(out.file("mentira.zip"), "che002.rpt", QByteArray(2 * 1024 * 1024, 'x'), 16);
+        const auto before = contents(data.path());
+        CopiaSeguranca component([](const QString &) { return false; });
+        const Resultado r = component.restoreFrom(data.path(), out.file("mentira.zip"));
+        QCOMPARE(r.estado, Resultado::Estado::Recusado);
+        QVERIFY2(r.mensagem.contains("che002.rpt") && r.mensagem.contains("maior do que o tamanho"),
+                 qPrintable(r.mensagem));
+        QCOMPARE(contents(data.path()), before);
+    }
+
+    // A disk that fills during the extraction gives the no-space message, not a damaged archive.
+    void diskFullDuringRestoreSaysSo()
+    {
+        TempFolder data, source, out;
+        fill(data);
+        fill(source);
+        source.write("grande.bmp", QByteArray(1024 * 1024, 'g'));
+        CopiaSeguranca component([](const QString &) { return false; });
+        QVERIFY(component.backupTo(source.path(), out.file("copia.zip")).ok());
+        const auto before = contents(data.path());
+
+        // A file-size limit stands in for the full disk: the write beyond it fails.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 256 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const Resultado r = component.restoreFrom(data.path(), out.file("copia.zip"));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        QCOMPARE(r.estado, Resultado::Estado::Recusado);
+        QVERIFY2(r.mensagem.startsWith("Não há espaço suficiente no disco"), qPrintable(r.mensagem));
+        QCOMPARE(contents(data.path()), before);
     }
 };
 

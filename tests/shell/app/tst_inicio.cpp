@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "TempFolder.h"
+#include "platform/backup/CopiaSeguranca.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/Os.h"
@@ -287,6 +288,66 @@ class TstInicio : public QObject
         QFETCH(QString, versao);
         QFETCH(QString, titulo);
         QCOMPARE(inicio::versaoTitulo(versao), titulo);
+    }
+    // The system's checks fit the files its own start-up builds: their backup is taken back, and a
+    // "dados.mdb" of no tables is refused with the folder untouched.
+    void copiaVerificadaComAsExigenciasDoSistema()
+    {
+        novaPasta(true);
+        frmPrincipal janela;
+        QVERIFY(!carrega(janela));
+        TempFolder fora;
+        backup::CopiaSeguranca copia([](const QString &) { return false; });
+        copia.setExigencias(inicio::exigenciasDaCopia());
+        QVERIFY(copia.backupTo(dados(), fora.file("copia.zip")).ok());
+        const backup::Resultado volta = copia.restoreFrom(dados(), fora.file("copia.zip"));
+        QVERIFY2(volta.ok(), qPrintable(volta.mensagem));
+
+        TempFolder vazia;
+        vazia.touch("dados.mdb");
+        QFile::copy(dados() + "/USER.MDB", vazia.file("USER.MDB"));
+        QVERIFY(copia.backupTo(vazia.path(), fora.file("vazia.zip")).ok());
+        const QByteArray antes = [&] {
+            QFile f(dados() + "/dados.mdb");
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const backup::Resultado r = copia.restoreFrom(dados(), fora.file("vazia.zip"));
+        QCOMPARE(r.estado, backup::Resultado::Estado::Recusado);
+        QVERIFY2(r.mensagem.contains("dados.mdb") && r.mensagem.contains("Config"), qPrintable(r.mensagem));
+        QFile f(dados() + "/dados.mdb");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), antes);
+    }
+
+    // A restore killed in the middle of its swap is undone by the next start, before the load
+    // opens any file, and the user is told.
+    void restauracaoInterrompidaDesfeitaNoInicio()
+    {
+        novaPasta(true);
+        {
+            frmPrincipal janela;
+            QVERIFY(!carrega(janela));
+        }
+        TempFolder fora;
+        backup::CopiaSeguranca copia([](const QString &) { return false; });
+        QVERIFY(copia.backupTo(dados(), fora.file("copia.zip")).ok());
+        db::Database::open(dados() + "/dados.mdb").execute("UPDATE CONFIG SET CPMF = 0.5");
+        copia.setFaultHook([](int renomeacao) { return renomeacao == 2; });
+        QVERIFY(!copia.restoreFrom(dados(), fora.file("copia.zip")).ok());
+        QVERIFY(QFileInfo::exists(dados() + "/" + backup::CopiaSeguranca::journalName()));
+
+        zeraTessar();
+        ui::clearShownMessages();
+        frmPrincipal janela;
+        QVERIFY(!carrega(janela));
+        QVERIFY(!ui::shownMessages().isEmpty());
+        QVERIFY2(ui::shownMessages()[0].text.contains("desfeita"), qPrintable(ui::shownMessages()[0].text));
+        QCOMPARE(ui::shownMessages()[0].icon, ui::Icon::Information);
+        QVERIFY(!QFileInfo::exists(dados() + "/" + backup::CopiaSeguranca::journalName()));
+        QCOMPARE(QDir(dados()).entryList({".*-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        db::Recordset config(db::Database::open(dados() + "/dados.mdb"), "CONFIG");
+        QCOMPARE(config.currency("CPMF"), db::Currency::fromRaw(5000));
     }
 };
 
