@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cstdio>
 #include <limits>
 #include <memory>
+
+#include <unistd.h>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
@@ -172,7 +175,7 @@ void compactDatabase(const QString &path)
     }
 }
 
-RepairResult repairDatabase(const QString &path)
+RepairResult repairDatabase(const QString &path, const RepairFault &fault)
 {
     if (path.isEmpty() || !QFileInfo::exists(path)) return failure(engineMessage(err::FileNotFound, path));
     if (Database::isOpen(path)) return failure(engineMessage(err::InUseExclusive, path));
@@ -255,21 +258,31 @@ RepairResult repairDatabase(const QString &path)
     sqlite3_close_v2(old.db);
     old.db = nullptr;
 
-    // Swap: the original keeps its bytes under another name; the new file takes the name.
+    if (fault && fault(1)) return failure(QString());
+
+    // The damaged original is kept under another name first (a second link to its bytes, else a
+    // whole copy); then one rename puts the new file over the original, so that the name never
+    // stands empty.
     const QString stamp = os::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     QString kept = path + QStringLiteral(".danificado-") + stamp;
     for (int k = 2; QFileInfo::exists(kept); ++k)
         kept = path + QStringLiteral(".danificado-") + stamp + QLatin1Char('-') + QString::number(k);
-    if (!QFile::rename(path, kept)) {
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0 &&
+        !QFile::copy(path, kept)) {
         QFile::remove(fresh);
         return failure(
             QStringLiteral("Não foi possível guardar uma cópia do banco de dados '%1'.").arg(path));
     }
+    if (fault && fault(2)) return failure(QString());
     // A journal left beside the damaged file belongs to it, never to the new one.
     const QString journal = path + QStringLiteral("-journal");
-    if (QFileInfo::exists(journal)) QFile::rename(journal, kept + QStringLiteral("-journal"));
-    if (!QFile::rename(fresh, path)) {
-        QFile::rename(kept, path);
+    if (QFileInfo::exists(journal) && !QFile::rename(journal, kept + QStringLiteral("-journal"))) {
+        QFile::remove(fresh);
+        return failure(QStringLiteral("Não foi possível substituir o banco de dados '%1'.").arg(path));
+    }
+    if (fault && fault(3)) return failure(QString());
+    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(fresh);
         return failure(QStringLiteral("Não foi possível substituir o banco de dados '%1'.").arg(path));
     }
     result.repaired = true;

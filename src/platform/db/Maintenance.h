@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace db
 {
 
@@ -17,9 +19,15 @@ struct RepairResult {
     qint64 rows = 0;       // rows recovered
 };
 
+// Called between the steps of a repair's swap (1: the new file is written, 2: the original is kept,
+// 3: its journal is set aside); true stops the repair there at once, as if the program had been
+// killed, so that tests can prove the file never goes missing.
+using RepairFault = std::function<bool(int step)>;
+
 // Repairs a damaged database file: what can be read goes into a new file, which replaces the original only
-// after its own integrity check; the original is kept beside it as "<name>.danificado-YYYYMMDDHHMMSS".
-// Never overwrites or loses the file. A file that is not a database at all is not repaired.
-RepairResult repairDatabase(const QString &path);
+// after its own integrity check, by one rename; the original is kept beside it first, as
+// "<name>.danificado-YYYYMMDDHHMMSS". At every instant the file's name holds either the original or the
+// repaired file. A file that is not a database at all is not repaired.
+RepairResult repairDatabase(const QString &path, const RepairFault &fault = {});
 
 } // namespace db

@@ -35,6 +35,21 @@ void build(const QString &path, int rows)
     });
 }
 
+// A built file with a page in the middle of the table's rows overwritten; answers its bytes.
+QByteArray buildDamaged(const QString &path)
+{
+    build(path, 1000);
+    QByteArray bytes = readAll(path);
+    const int page = 4096;
+    if (bytes.size() <= 40 * page) return {};
+    for (int i = 0; i < page; ++i)
+        bytes[30 * page + i] = char(0xA5);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(bytes);
+    return bytes;
+}
+
 int errorOf(const std::function<void()> &body)
 {
     try {
@@ -55,6 +70,8 @@ class TestMaintenance : public QObject
     void compactShrinksAndRefusesAFileInUse();
     void repairRecoversIntoANewFileAndKeepsTheOriginal();
     void repairRefusesAFileThatIsNoDatabase();
+    void repairKilledBetweenItsStepsLeavesTheFile_data();
+    void repairKilledBetweenItsStepsLeavesTheFile();
 };
 
 void TestMaintenance::compactShrinksAndRefusesAFileInUse()
@@ -81,18 +98,8 @@ void TestMaintenance::repairRecoversIntoANewFileAndKeepsTheOriginal()
 {
     TempFolder dir;
     const QString path = dir.file("dados.mdb");
-    build(path, 1000);
-    // Damage a page in the middle of the table's rows.
-    QByteArray bytes = readAll(path);
-    const int page = 4096;
-    QVERIFY(bytes.size() > 40 * page);
-    for (int i = 0; i < page; ++i)
-        bytes[30 * page + i] = char(0xA5);
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    const QByteArray bytes = buildDamaged(path);
+    QVERIFY(!bytes.isEmpty());
     const int damaged = errorOf([&] {
         Database db = Database::open(path);
         db.select("SELECT count(*) FROM CLIENTES WHERE NOME LIKE '*9*'");
@@ -125,6 +132,44 @@ void TestMaintenance::repairRefusesAFileThatIsNoDatabase()
     QVERIFY(!r.message.isEmpty());
     QCOMPARE(readAll(path), bytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dados.mdb"});
+}
+
+
+void TestMaintenance::repairKilledBetweenItsStepsLeavesTheFile_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("new file written") << 1;
+    QTest::newRow("original kept") << 2;
+    QTest::newRow("journal set aside") << 3;
+}
+
+// Killed anywhere in the swap, the name still holds the damaged original, which a second repair mends.
+void TestMaintenance::repairKilledBetweenItsStepsLeavesTheFile()
+{
+    QFETCH(int, step);
+    TempFolder dir;
+    const QString path = dir.file("dados.mdb");
+    const QByteArray bytes = buildDamaged(path);
+    QVERIFY(!bytes.isEmpty());
+    dir.write("dados.mdb-journal", "");
+    const db::RepairResult killed = db::repairDatabase(path, [&](int s) { return s == step; });
+    QVERIFY(!killed.repaired);
+    QCOMPARE(readAll(path), bytes);
+    const QStringList kept = QDir(dir.path()).entryList({"dados.mdb.danificado-*"}, QDir::Files);
+    if (step >= 2) {
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(readAll(dir.file(kept.first())), bytes);
+    } else {
+        QVERIFY(kept.isEmpty());
+    }
+
+    const db::RepairResult r = db::repairDatabase(path);
+    QVERIFY2(r.repaired, qPrintable(r.message));
+    QCOMPARE(readAll(r.damagedCopy), bytes);
+    QVERIFY(!QFile::exists(path + ".reparando"));
+    QVERIFY(!QFile::exists(path + "-journal"));
+    Database db = Database::open(path);
+    QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), QString("ok"));
 }
 
 QTEST_GUILESS_MAIN(TestMaintenance)
