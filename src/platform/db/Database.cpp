@@ -72,9 +72,23 @@ Connection::Connection(sqlite3 *handle, const QString &p) : db(handle), path(p) 
 
 Connection::~Connection()
 {
+    close();
+}
+
+void Connection::close()
+{
+    if (!db) return;
     statements.clear();
     sqlite3_finalize(m_versionStmt);
-    if (db) sqlite3_close_v2(db); // an open transaction is rolled back
+    m_versionStmt = nullptr;
+    sqlite3_close_v2(db); // an open transaction is rolled back
+    db = nullptr;
+    depth = 0;
+    pendingTriggers.clear();
+    m_names = detail::Names();
+    m_namesRead = false;
+    m_schemaVersion = -1;
+    m_translated.clear();
 }
 
 int Connection::schemaVersion()
@@ -95,6 +109,8 @@ void Connection::schemaChanged()
 
 void Connection::syncSchema()
 {
+    // A connection closed under its handles (Database::closeShared) has nothing left to read.
+    if (!db) detail::raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"), path);
     const int v = schemaVersion();
     if (v != m_schemaVersion || v == -2) {
         m_names = detail::Names();
@@ -191,8 +207,11 @@ Statement::Statement(sqlite3 *db, const QString &sql, const QString &path) : m_d
     prepare(sql);
 }
 
-Statement::Statement(Connection &c, const QString &sql) : m_db(c.db), m_path(c.path), m_conn(&c), m_key(sql)
+Statement::Statement(Connection &c, const QString &sql) : m_db(c.db), m_path(c.path), m_key(sql)
 {
+    // A handle whose shared connection was closed under it (Database::closeShared).
+    if (!c.db) raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"), c.path);
+    m_conn = &c;
     c.syncSchema();
     m_generation = c.statements.generation();
     StatementCache::Entry e;
@@ -207,6 +226,8 @@ Statement::Statement(Connection &c, const QString &sql) : m_db(c.db), m_path(c.p
 
 void Statement::prepare(const QString &sql)
 {
+    // A handle whose shared connection was closed under it (Database::closeShared).
+    if (!m_db) raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"), m_path);
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
@@ -578,7 +599,7 @@ namespace
 {
 Connection &need(const std::shared_ptr<Connection> &c)
 {
-    if (!c) detail::raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"));
+    if (!c || !c->db) detail::raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"));
     return *c;
 }
 } // namespace
@@ -627,9 +648,18 @@ bool Database::isOpen(const QString &path)
     return !registry().value(registryKey(file)).expired();
 }
 
+void Database::closeShared(const QString &path)
+{
+    const QString file = existingFile(path);
+    const QString key = registryKey(file.isEmpty() ? QFileInfo(path).absoluteFilePath() : file);
+    std::lock_guard lock(registryMutex());
+    if (auto live = registry().value(key).lock()) live->close();
+    registry().remove(key);
+}
+
 bool Database::isValid() const
 {
-    return bool(m_conn);
+    return m_conn && m_conn->db;
 }
 
 QString Database::path() const

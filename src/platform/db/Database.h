@@ -86,6 +86,10 @@ class Database
     static Database open(const QString &path);
     // Whether any handle of the program holds the file.
     static bool isOpen(const QString &path);
+    // Closes the program's shared connection on the file, so that another routine (the repair of a
+    // damaged file) can have it alone: every handle on it, record sets included, stays harmless but
+    // invalid (each use raises 3219, isValid() is false), and the next open() makes a new connection.
+    static void closeShared(const QString &path);
     // Creates a new, empty database file and opens it; an existing file is refused (3204) and left alone.
     static Database create(const QString &path);
     // How long a statement waits for another program's lock before failing (3045/3050); default 3000 ms.

@@ -168,6 +168,8 @@ class Connection
   public:
     Connection(sqlite3 *handle, const QString &path);
     ~Connection();
+    // Closes the SQLite connection now; the object stays for the handles that share it, with db null.
+    void close();
     sqlite3 *db = nullptr;
     QString path;
     int depth = 0;

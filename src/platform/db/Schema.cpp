@@ -572,7 +572,7 @@ namespace
 {
 Connection &conn(const std::shared_ptr<Connection> &c)
 {
-    if (!c) raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"));
+    if (!c || !c->db) raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"));
     return *c;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Maintenance.h"
 #include "platform/errorlog/RegistroErros.h"
@@ -54,6 +55,9 @@ int TrataErro(const QString &contexto, const std::exception &erro)
             // The path comes from the error itself: a description may hold apostrophes of its own.
             auto *e = dynamic_cast<const db::EngineError *>(&erro);
             const QString caminho = e ? e->path() : QString();
+            // The program's own connection would hold the file: every handle on it is let go
+            // first (the windows keep theirs, invalid, until the program ends below).
+            if (!caminho.isEmpty()) db::Database::closeShared(caminho);
             const db::RepairResult result =
                 caminho.isEmpty() ? db::RepairResult{} : db::repairDatabase(caminho);
             if (result.repaired) {

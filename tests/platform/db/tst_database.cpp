@@ -10,6 +10,7 @@
 
 #include "TempFolder.h"
 #include "platform/db/Currency.h"
+#include "platform/db/Recordset.h"
 
 using db::Currency;
 using db::Database;
@@ -62,6 +63,7 @@ class TestDatabase : public QObject
     void lockedFile();
     void createRefusesAnExistingFile();
     void oneSharedConnectionPerFile();
+    void closingTheSharedConnectionInvalidatesEveryHandle();
     void typeTextsKeepTheirKinds_data();
     void typeTextsKeepTheirKinds();
     void refusalsCarryTheirNumbers_data();
@@ -214,6 +216,45 @@ void TestDatabase::oneSharedConnectionPerFile()
     a.close();
     QVERIFY(Database::isOpen(path));
     b.close();
+    QVERIFY(!Database::isOpen(path));
+}
+
+// Closed under its handles (for the repair of the file), each one fails harmlessly, the file
+// is no longer held, and a new open reaches the file again.
+void TestDatabase::closingTheSharedConnectionInvalidatesEveryHandle()
+{
+    TempFolder dir;
+    const QString path = dir.file("dados.mdb");
+    Database a = Database::create(path);
+    a.execute("CREATE TABLE T (A LONG)");
+    a.execute("INSERT INTO T (A) VALUES (1)");
+    a.execute("INSERT INTO T (A) VALUES (2)");
+    Database b = Database::open(path);
+    db::Recordset rs(b, "T");
+    rs.moveFirst();
+    b.beginTransaction();
+    b.execute("INSERT INTO T (A) VALUES (3)");
+
+    Database::closeShared(dir.path() + "/DADOS.MDB");
+    QVERIFY(!Database::isOpen(path));
+    QVERIFY(!a.isValid());
+    QVERIFY(!b.isValid());
+    QCOMPARE(b.transactionDepth(), 0);
+    QCOMPARE(errorOf([&] { a.execute("INSERT INTO T (A) VALUES (4)"); }), err::InvalidOperation);
+    QCOMPARE(errorOf([&] { b.tables(); }), err::InvalidOperation);
+    QCOMPARE(errorOf([&] { b.commit(); }), err::InvalidOperation);
+    QCOMPARE(errorOf([&] { rs.requery(); }), err::InvalidOperation);
+    errorOf([&] { rs.moveNext(); });
+    errorOf([&] { rs.value("A"); });
+
+    // The uncommitted row went with the connection; the new one is the program's again.
+    Database c = Database::open(path);
+    QVERIFY(c.isValid());
+    QVERIFY(Database::isOpen(path));
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM T").toInt(), 2);
+    QVERIFY(!a.isValid());
+    a.close();
+    c.close();
     QVERIFY(!Database::isOpen(path));
 }
 
