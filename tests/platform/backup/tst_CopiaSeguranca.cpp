@@ -621,6 +621,37 @@ class TestCopiaSeguranca : public QObject
         QVERIFY2(r.mensagem.startsWith("Não há espaço suficiente no disco"), qPrintable(r.mensagem));
         QCOMPARE(contents(data.path()), before);
     }
+    // What a restore killed before its journal leaves is cleared at start-up; a journal that does
+    // not read as one (or names a place outside the folder) stops the start-up and changes nothing.
+    void startUpClearsStrayFoldersAndDistrustsABadJournal()
+    {
+        TempFolder data;
+        fill(data);
+        QDir(data.path()).mkpath(".restauracao-abc123");
+        data.write(".restauracao-abc123/dados.mdb", "extraído");
+        QDir(data.path()).mkpath(".anterior-abc123");
+        QDir(data.path()).mkpath(".anterior-def456");
+        data.write(".anterior-def456/dados.mdb", "não é nosso para apagar");
+        QVERIFY(!CopiaSeguranca::retomaRestauracao(data.path()));
+        QVERIFY(!QFileInfo::exists(data.file(".restauracao-abc123")));
+        QVERIFY(!QFileInfo::exists(data.file(".anterior-abc123")));
+        QVERIFY(QFileInfo::exists(data.file(".anterior-def456/dados.mdb")));
+
+        for (const QByteArray &bad :
+             {QByteArray("{ não é json"),
+              QByteArray(R"({"novos": ".restauracao-x", "anteriores": "../fora",
+                            "arquivos": [{"nome": "dados.mdb", "destino": "dados.mdb", "guardados": []}]})"),
+              QByteArray(R"({"novos": ".restauracao-x", "anteriores": ".anterior-x",
+                            "arquivos": [{"nome": "dados.mdb", "destino": "../dados.mdb", "guardados": []}]})")}) {
+            data.write(CopiaSeguranca::journalName(), bad);
+            const auto before = contents(data.path());
+            const std::optional<Resultado> r = CopiaSeguranca::retomaRestauracao(data.path());
+            QVERIFY(r);
+            QCOMPARE(r->estado, Resultado::Estado::Falhou);
+            QVERIFY2(r->mensagem.contains(CopiaSeguranca::journalName()), qPrintable(r->mensagem));
+            QCOMPARE(contents(data.path()), before);
+        }
+    }
 };
 
 QTEST_MAIN(TestCopiaSeguranca)
