@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QSet>
 #include <QStorageInfo>
@@ -117,6 +118,25 @@ QString fold(const QString &name)
 {
     return name.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
+
+// The restore's own files in the data folder, never archived nor taken from an archive.
+bool isReservedName(const QString &name)
+{
+    return fold(name) == fold(CopiaSeguranca::journalName()) || fold(name) == fold(CopiaSeguranca::lockName());
+}
+
+// Held by the program that restores into the folder, so that a second copy of the program that
+// starts meanwhile neither settles nor clears a restore still running. A killed program's lock is
+// recognised by its process, not by its age.
+struct RestoreLock {
+    explicit RestoreLock(const QDir &dir) : file(dir.filePath(CopiaSeguranca::lockName()))
+    {
+        file.setStaleLockTime(0);
+        held = file.tryLock(0);
+    }
+    QLockFile file;
+    bool held = false;
+};
 
 bool writeAll(int fd, const char *data, qint64 size)
 {
@@ -391,7 +411,8 @@ Resultado CopiaSeguranca::backupTo(const QString &pastaDados, const QString &zip
                           .arg(QFileInfo(target).fileName()));
     QStringList names;
     for (const QFileInfo &fi : dir.entryInfoList(QDir::Files, QDir::Name))
-        if (!isSideFile(fi.fileName()) && fi.absoluteFilePath() != target) names << fi.fileName();
+        if (!isSideFile(fi.fileName()) && !isReservedName(fi.fileName()) && fi.absoluteFilePath() != target)
+            names << fi.fileName();
     if (names.isEmpty())
         return result(Resultado::Estado::Recusado,
                       QStringLiteral("A pasta de dados %1 não contém arquivos.").arg(native(pastaDados)));
@@ -451,6 +472,11 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
                       QStringLiteral("Uma restauração anterior da pasta de dados %1 não terminou.\n"
                                      "Inicie o sistema novamente para concluí-la ou desfazê-la.")
                           .arg(native(pastaDados)));
+    const RestoreLock lock(dir);
+    if (!lock.held)
+        return result(Resultado::Estado::Recusado,
+                      QStringLiteral("Outra restauração da pasta de dados %1 está em andamento.\n%2")
+                          .arg(native(pastaDados), kNothingChanged));
     const QString refusal = openFilesRefusal(pastaDados);
     if (!refusal.isEmpty()) return result(Resultado::Estado::Recusado, refusal);
 
@@ -488,9 +514,8 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
             return damagedArchive();
         const QString name = QString::fromUtf8(st.name);
         // A journal of its own would be played back over the archived database when it opens;
-        // one named as the restore's own journal would take its place in the middle of the swap.
-        if (!isSafeEntryName(name) || isSideFile(name) || seen.contains(fold(name)) ||
-            fold(name) == fold(journalName()))
+        // one named as the restore's own journal or lock would take its place during the swap.
+        if (!isSafeEntryName(name) || isSideFile(name) || seen.contains(fold(name)) || isReservedName(name))
             return result(
                 Resultado::Estado::Recusado,
                 QStringLiteral("A cópia de segurança contém um nome de arquivo inválido: \"%1\".\n%2")
@@ -629,11 +654,25 @@ QString CopiaSeguranca::journalName()
     return QStringLiteral("restauracao.pendente");
 }
 
+QString CopiaSeguranca::lockName()
+{
+    return QStringLiteral("restauracao.lck");
+}
+
 std::optional<Resultado> CopiaSeguranca::retomaRestauracao(const QString &pastaDados)
 {
     const QDir dir(pastaDados);
     if (pastaDados.trimmed().isEmpty() || !dir.exists()) return std::nullopt;
     const QString journal = dir.filePath(journalName());
+    const RestoreLock lock(dir);
+    if (!lock.held) {
+        // Another copy of the program is restoring into the folder right now.
+        if (!QFileInfo::exists(journal)) return std::nullopt;
+        return result(Resultado::Estado::Falhou,
+                      QStringLiteral("Uma restauração de cópia de segurança está em andamento na pasta de "
+                                     "dados %1.\nAguarde o seu fim e inicie o sistema novamente.")
+                          .arg(native(pastaDados)));
+    }
     if (!QFileInfo::exists(journal)) {
         removeStrayFolders(dir);
         return std::nullopt;

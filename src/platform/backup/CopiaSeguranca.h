@@ -66,8 +66,10 @@ class CopiaSeguranca
     // To be called at start-up before anything opens the folder; nullopt when there was none,
     // else what was done: Feito (the folder holds one whole set of files) or Falhou.
     static std::optional<Resultado> retomaRestauracao(const QString &pastaDados);
-    // The journal a restore keeps in the data folder while it swaps the files.
+    // The journal a restore keeps in the data folder while it swaps the files, and the lock it holds
+    // there while it runs.
     static QString journalName();
+    static QString lockName();
 
     void setExigencias(Exigencias exigencias) { m_exigencias = std::move(exigencias); }
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QMap>
 #include <QTest>
 
@@ -651,6 +652,36 @@ class TestCopiaSeguranca : public QObject
             QVERIFY2(r->mensagem.contains(CopiaSeguranca::journalName()), qPrintable(r->mensagem));
             QCOMPARE(contents(data.path()), before);
         }
+    }
+    // While another copy of the program holds the restore's lock, neither a second restore nor
+    // the start-up touches the folder; a journal then stops the start-up.
+    void aRestoreRunningElsewhereIsLeftAlone()
+    {
+        TempFolder data, out;
+        fill(data);
+        CopiaSeguranca component([](const QString &) { return false; });
+        QVERIFY(component.backupTo(data.path(), out.file("copia.zip")).ok());
+        QDir(data.path()).mkpath(".restauracao-abc123");
+        data.write(".restauracao-abc123/dados.mdb", "extraindo");
+        QLockFile other(data.file(CopiaSeguranca::lockName()));
+        QVERIFY(other.tryLock(0));
+        const auto before = contents(data.path());
+
+        QCOMPARE(component.restoreFrom(data.path(), out.file("copia.zip")).estado, Resultado::Estado::Recusado);
+        QVERIFY(!CopiaSeguranca::retomaRestauracao(data.path()));
+        QCOMPARE(contents(data.path()), before);
+        data.write(CopiaSeguranca::journalName(), "{}");
+        const std::optional<Resultado> r = CopiaSeguranca::retomaRestauracao(data.path());
+        QVERIFY(r);
+        QCOMPARE(r->estado, Resultado::Estado::Falhou);
+        QVERIFY2(r->mensagem.contains("em andamento"), qPrintable(r->mensagem));
+
+        // Its program gone, the lock no longer counts.
+        other.unlock();
+        QFile::remove(data.file(CopiaSeguranca::journalName()));
+        QVERIFY(!CopiaSeguranca::retomaRestauracao(data.path()));
+        QVERIFY(!QFileInfo::exists(data.file(".restauracao-abc123")));
+        QVERIFY(component.restoreFrom(data.path(), out.file("copia.zip")).ok());
     }
 };
 
