@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
 
 #include "../cheques/GravacaoApoio.h"
 #include "platform/access/ControleAcesso.h"
+#include "platform/widgets/MaskedEdit.h"
 
 // Every row of the accounts, their movements and the cheques, as text: equal dumps, equal data.
 inline QString dumpContas(db::Database &banco)
@@ -55,3 +59,29 @@ struct AcessoLiberado : useraccess::ControleAcesso {
     static inline QStringList negadas;
     bool TemPermissao(const QString &, const QString &letra) override { return !negadas.contains(letra); }
 };
+
+// A control of a window by its object name.
+template <typename T = QLineEdit> T *campo(QWidget &w, const char *nome)
+{
+    return w.findChild<T *>(QString::fromUtf8(nome));
+}
+
+inline QPushButton *botao(QWidget &w, const char *nome)
+{
+    return campo<QPushButton>(w, nome);
+}
+
+inline void clica(QWidget &w, const char *nome)
+{
+    QTest::mouseClick(botao(w, nome), Qt::LeftButton);
+}
+
+// A box's text replaced by what is typed, key by key.
+inline void digita(QLineEdit *c, const QString &texto)
+{
+    c->setFocus();
+    c->selectAll();
+    QTest::keyClick(c, Qt::Key_Delete);
+    if (auto *m = qobject_cast<ui::MaskedEdit *>(c)) m->setCursorPosition(0);
+    QTest::keyClicks(c, texto);
+}

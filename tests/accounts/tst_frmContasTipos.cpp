@@ -37,28 +37,6 @@ namespace
 
 std::unique_ptr<DadosGravacao> dados;
 
-template <typename T = QLineEdit> T *campo(QWidget &w, const char *nome)
-{
-    return w.findChild<T *>(QString::fromUtf8(nome));
-}
-
-QPushButton *botao(QWidget &w, const char *nome)
-{
-    return campo<QPushButton>(w, nome);
-}
-
-void clica(QWidget &w, const char *nome)
-{
-    QTest::mouseClick(botao(w, nome), Qt::LeftButton);
-}
-
-void digita(QLineEdit *c, const QString &texto)
-{
-    c->setFocus();
-    c->selectAll();
-    QTest::keyClicks(c, texto);
-}
-
 QStringList totais(QWidget &w)
 {
     return {campo(w, "txtLançamentos")->text(), campo(w, "txtCréditos")->text(), campo(w, "txtDébitos")->text(),

@@ -28,6 +28,11 @@
 #endif
 #include "discount/frmCalculosFin.h"
 #include "discount/frmSimula.h"
+#if __has_include("accounts/frmContasTipos.h")
+#include "accounts/frmContasFluxo.h"
+#include "accounts/frmContasTipos.h"
+#define CHEQUES_HAS_ACCOUNTS 1
+#endif
 
 namespace cheques::app
 {
@@ -63,6 +68,10 @@ void registraJanelas()
 #endif
     frmPrincipal::registerWindow(QStringLiteral("frmSimula"), modal<frmSimula>());
     frmPrincipal::registerWindow(QStringLiteral("frmCalculosFin"), modal<frmCalculosFin>());
+#ifdef CHEQUES_HAS_ACCOUNTS
+    frmPrincipal::registerWindow(QStringLiteral("frmContasTipos"), modal<frmContasTipos>());
+    frmPrincipal::registerWindow(QStringLiteral("frmContasFluxo"), modal<frmContasFluxo>());
+#endif
 }
 
 int executar(int argc, char **argv)

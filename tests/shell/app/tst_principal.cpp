@@ -97,7 +97,8 @@ class TstPrincipal : public QObject
     {
         frmPrincipal janela;
         QVERIFY(janela.action("mnusobre2")->isEnabled());
-        QVERIFY(!janela.action("mnucontas")->isEnabled());
+        QVERIFY(janela.action("mnucontas")->isEnabled());
+        QVERIFY(janela.action("mnufluxocontas")->isEnabled());
         QVERIFY(!janela.action("mnuclientes")->isEnabled());
         QVERIFY(janela.action("simula")->isEnabled());
         QVERIFY(janela.action("mnusimulacao")->isEnabled());

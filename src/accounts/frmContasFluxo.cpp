@@ -1,0 +1,734 @@
+#include "accounts/frmContasFluxo.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/access/ControleAcesso.h"
+#include "platform/db/Currency.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/RecordsetModel.h"
+#include "platform/os/Os.h"
+#include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/MessageBox.h"
+#include "shell/services/Acesso.h"
+#include "shell/services/Relatorio.h"
+#include "shell/services/Rotinas.h"
+#include "shell/services/Tessar.h"
+#include "accounts/Caixas.h"
+#include "accounts/Contas.h"
+#include "accounts/frmFiltroFluxos.h"
+
+namespace
+{
+
+const QString Area = QStringLiteral("Arquivo de Fluxo de Contas");
+const QDate NaoInformada(1900, 1, 1);
+
+bool pode(const QString &letra)
+{
+    return Tessar::ObjAcesso().TemPermissao(Area, letra);
+}
+
+// The grid's columns, left to right: caption, column, width in twips.
+struct Coluna {
+    const char *legenda;
+    const char *campo;
+    int largura;
+};
+const Coluna Colunas[] = {{"Data", "DATA", 1305},         {"Concilia", "CONCILIA", 660},
+                          {"Nº Cheque", "CHEQUE", 960},   {"Descrição", "DESCRICAO", 4335},
+                          {"Valor", "VALOR", 1140},       {"Tipo", "DC", 420}};
+
+QLineEdit *caixaMoeda(QWidget *pai, const char *nome)
+{
+    auto *c = new QLineEdit(pai);
+    c->setObjectName(QString::fromUtf8(nome));
+    Tessar::FormataNumerico(c, 0);
+    return c;
+}
+
+db::Currency valorDe(const QLineEdit *caixa)
+{
+    return db::Currency::fromText(caixa->text()).value_or(db::Currency{});
+}
+
+QString texto(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+} // namespace
+
+frmContasFluxo::frmContasFluxo(QWidget *parent) : ui::Janela(QStringLiteral("frmContasFluxo"), parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Movimentação Financeira"));
+    setModal(true);
+
+    auto *lblTit = new QLabel(QStringLiteral("Movimentação da Conta"), this);
+    lblTit->setObjectName(QStringLiteral("lblTit"));
+    QFont grande = lblTit->font();
+    grande.setBold(true);
+    lblTit->setFont(grande);
+    m_cboConta = new QComboBox(this);
+    m_cboConta->setObjectName(QStringLiteral("cboConta"));
+    m_cboConta->setMinimumWidth(ui::twipsToPixels(4500));
+    m_cmdOk = new QPushButton(QStringLiteral("Selecionar"), this);
+    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
+
+    auto *frSaldo = new QGroupBox(this);
+    frSaldo->setObjectName(QStringLiteral("frSaldo"));
+    m_txtSaldo = caixaMoeda(frSaldo, "txtSaldo");
+    m_txtParcial = caixaMoeda(frSaldo, "txtParcial");
+    m_txtbancario = caixaMoeda(frSaldo, "txtbancario");
+    m_txtdiferenca = caixaMoeda(frSaldo, "txtdiferença");
+    for (QLineEdit *c : {m_txtSaldo, m_txtParcial, m_txtdiferenca})
+        contas::trava(c);
+    auto *saldos = new QVBoxLayout(frSaldo);
+    for (const auto &[t, c] : {std::pair{"Saldo Processado", m_txtSaldo}, std::pair{"Saldo Conciliado", m_txtParcial},
+                               std::pair{"Saldo Bancário", m_txtbancario}, std::pair{"Valor em Fluxo", m_txtdiferenca}}) {
+        auto *l = new QLabel(QString::fromUtf8(t), frSaldo);
+        l->setBuddy(c);
+        saldos->addWidget(l);
+        saldos->addWidget(c);
+    }
+    saldos->addStretch();
+
+    m_Frame1 = new QFrame(this);
+    m_Frame1->setObjectName(QStringLiteral("Frame1"));
+    m_Grid1 = new QTableView(m_Frame1);
+    m_Grid1->setObjectName(QStringLiteral("Grid1"));
+    m_Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_Grid1->setWordWrap(false);
+    m_Grid1->setTabKeyNavigation(false);
+    m_Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_Grid1->verticalHeader()->setDefaultSectionSize(m_Grid1->fontMetrics().height() + 6);
+    m_Grid1->verticalHeader()->hide();
+    m_Grid1->horizontalHeader()->setHighlightSections(false);
+    m_Grid1->setMinimumSize(ui::twipsToPixels(9200), ui::twipsToPixels(4500));
+    m_modelo = new db::RecordsetModel(nullptr, this);
+    m_Grid1->setModel(m_modelo);
+    auto *lGrade = new QVBoxLayout(m_Frame1);
+    lGrade->setContentsMargins(0, 0, 0, 0);
+    lGrade->addWidget(m_Grid1);
+    connect(m_Grid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) {
+                if (!m_sincronizando && atual.isValid()) m_modelo->setCurrentRow(atual.row());
+            });
+    // The balances do not follow the row: while the user moves through the grid they are read once
+    // the moves pause.
+    m_relogioSaldos = new QTimer(this);
+    m_relogioSaldos->setSingleShot(true);
+    m_relogioSaldos->setInterval(150);
+    connect(m_relogioSaldos, &QTimer::timeout, this, &frmContasFluxo::Base_Reposition);
+    connect(m_modelo, &db::RecordsetModel::currentRowChanged, m_relogioSaldos, qOverload<>(&QTimer::start));
+    connect(m_Grid1, &QTableView::doubleClicked, this, &frmContasFluxo::cmdConciliar_Click);
+
+    m_frPagar = new QGroupBox(this);
+    m_frPagar->setObjectName(QStringLiteral("frPagar"));
+    m_txtConta = new QLineEdit(m_frPagar);
+    m_txtConta->setObjectName(QStringLiteral("txtConta"));
+    m_txtConta->setMaxLength(3);
+    m_txtConta->setFixedWidth(ui::twipsToPixels(700));
+    m_txtNome = new QLineEdit(m_frPagar);
+    m_txtNome->setObjectName(QStringLiteral("txtNome"));
+    contas::trava(m_txtConta);
+    contas::trava(m_txtNome);
+    m_txtData = contas::caixaData(m_frPagar, "txtData");
+    m_txtHora = new ui::MaskedEdit(QStringLiteral("##:##:##"), m_frPagar);
+    m_txtHora->setObjectName(QStringLiteral("txtHora"));
+    m_txtHora->setFixedWidth(ui::twipsToPixels(1100));
+    m_txtDescricao = new QLineEdit(m_frPagar);
+    m_txtDescricao->setObjectName(QStringLiteral("txtDescrição"));
+    m_txtDescricao->setMaxLength(50);
+    m_cboTipo = new QComboBox(m_frPagar);
+    m_cboTipo->setObjectName(QStringLiteral("cboTipo"));
+    m_cboTipo->addItems({QStringLiteral("Crédito"), QStringLiteral("Débito")});
+    m_txtValor = caixaMoeda(m_frPagar, "txtValor");
+    m_txtCheque = new QLineEdit(m_frPagar);
+    m_txtCheque->setObjectName(QStringLiteral("txtCheque"));
+    m_txtCheque->setMaxLength(6);
+    auto *pagar = new QGridLayout(m_frPagar);
+    const auto rotulo = [this](const char *t, QWidget *c) {
+        auto *l = new QLabel(QString::fromUtf8(t), m_frPagar);
+        l->setBuddy(c);
+        return l;
+    };
+    auto *conta = new QHBoxLayout;
+    conta->addWidget(m_txtConta);
+    conta->addWidget(m_txtNome, 1);
+    pagar->addWidget(rotulo("&Conta", m_txtConta), 0, 0);
+    pagar->addLayout(conta, 0, 1, 1, 3);
+    pagar->addWidget(rotulo("&Data Entrada", m_txtData), 1, 0);
+    pagar->addWidget(m_txtData, 1, 1);
+    pagar->addWidget(rotulo("&Hora", m_txtHora), 1, 2);
+    pagar->addWidget(m_txtHora, 1, 3);
+    pagar->addWidget(rotulo("&Descrição", m_txtDescricao), 2, 0);
+    pagar->addWidget(m_txtDescricao, 2, 1, 1, 3);
+    pagar->addWidget(rotulo("&Tipo", m_cboTipo), 3, 0);
+    pagar->addWidget(m_cboTipo, 3, 1);
+    pagar->addWidget(rotulo("&Valor Total", m_txtValor), 3, 2);
+    pagar->addWidget(m_txtValor, 3, 3);
+    pagar->addWidget(rotulo("&Número Cheque", m_txtCheque), 4, 0);
+    pagar->addWidget(m_txtCheque, 4, 1);
+    pagar->setRowStretch(5, 1);
+    pagar->setColumnStretch(4, 1);
+    m_frPagar->hide();
+
+    const auto botao = [this](const char *nome, const char *legenda) {
+        auto *b = new QPushButton(QString::fromUtf8(legenda), this);
+        b->setObjectName(QString::fromUtf8(nome));
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_cmdNovo = botao("cmdNovo", "&Novo");
+    m_cmdAlterar = botao("cmdAlterar", "&Alterar");
+    m_cmdExcluir = botao("cmdExcluir", "&Excluir");
+    m_cmdOpcoes = botao("cmdOpções", "&Filtrar");
+    m_cmdConciliar = botao("cmdConciliar", "&Conciliar");
+    m_cmdLista = botao("cmdLista", "&Extrato");
+    m_cmdFechar = botao("cmdFechar", "&Fechar");
+    m_cmdFechar->setToolTip(QStringLiteral("[ESC] Fechar esta janela"));
+    m_cmdOk->setAutoDefault(false);
+    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
+    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
+    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    setBotaoCancelar(m_cmdFechar);
+    setFechoEmEdicao(ui::FechoEmEdicao::Pergunta);
+
+    m_Frame3 = new QGroupBox(QStringLiteral("Ordenar por"), this);
+    m_Frame3->setObjectName(QStringLiteral("Frame3"));
+    m_optdata = new QRadioButton(QStringLiteral("&Data Lançamento"), m_Frame3);
+    m_optdata->setObjectName(QStringLiteral("optdata"));
+    m_optcheque = new QRadioButton(QStringLiteral("Nº C&heque"), m_Frame3);
+    m_optcheque->setObjectName(QStringLiteral("optcheque"));
+    auto *ordem = new QHBoxLayout(m_Frame3);
+    ordem->addWidget(m_optdata);
+    ordem->addWidget(m_optcheque);
+
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(lblTit);
+    topo->addWidget(m_cboConta, 1);
+    topo->addWidget(m_cmdOk);
+    auto *meio = new QHBoxLayout;
+    meio->addWidget(frSaldo);
+    meio->addWidget(m_Frame1, 1);
+    meio->addWidget(m_frPagar, 1);
+    auto *baixo = new QHBoxLayout;
+    for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdConciliar, m_cmdLista})
+        baixo->addWidget(b);
+    baixo->addWidget(m_Frame3);
+    baixo->addStretch();
+    baixo->addWidget(m_cmdFechar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addLayout(meio, 1);
+    layout->addLayout(baixo);
+
+    ui::installEnterAsTab(this);
+    aoPerderFoco(m_txtData, [this] { trata(QStringLiteral("txtData_LostFocus"), [&] { txtData_LostFocus(); }); });
+    aoPerderFoco(m_txtDescricao, [this] {
+        trata(QStringLiteral("txtDescrição_LostFocus"),
+              [&] { m_txtDescricao->setText(m_txtDescricao->text().toUpper()); });
+    });
+    aoPerderFoco(m_txtCheque, [this] {
+        trata(QStringLiteral("txtCheque_LostFocus"),
+              [&] { m_txtCheque->setText(contas::FormataCheque(m_txtCheque->text())); });
+    });
+    aoPerderFoco(m_txtbancario, [this] { txtbancario_LostFocus(); });
+    connect(this, &ui::Janela::modoMudou, this, &frmContasFluxo::Modo);
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmContasFluxo::cmdOk_Click);
+    connect(m_cmdNovo, &QPushButton::clicked, this, &frmContasFluxo::cmdNovo_Click);
+    connect(m_cmdAlterar, &QPushButton::clicked, this, &frmContasFluxo::cmdAlterar_Click);
+    connect(m_cmdExcluir, &QPushButton::clicked, this, &frmContasFluxo::cmdExcluir_Click);
+    connect(m_cmdConciliar, &QPushButton::clicked, this, &frmContasFluxo::cmdConciliar_Click);
+    connect(m_cmdOpcoes, &QPushButton::clicked, this, &frmContasFluxo::cmdOpcoes_Click);
+    connect(m_cmdLista, &QPushButton::clicked, this, &frmContasFluxo::cmdLista_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &frmContasFluxo::cmdFechar_Click);
+    connect(m_optdata, &QRadioButton::clicked, this, &frmContasFluxo::optdata_Click);
+    connect(m_optcheque, &QRadioButton::clicked, this, &frmContasFluxo::optChe_Click);
+    Form_Load();
+}
+
+frmContasFluxo::~frmContasFluxo()
+{
+    m_modelo->setRecordset(nullptr);
+}
+
+void frmContasFluxo::Form_Load()
+{
+    trata(QStringLiteral("Form_Load"), [&] {
+        m_contaSelecionada = false;
+        Modo(ui::Modo::Consulta);
+        m_banco = db::Database::open(Tessar::ArquivoDados());
+        const db::Rows contas =
+            m_banco.select(QStringLiteral("Select CODIGO, NOME From Contas_Tipos Order By Codigo"));
+        for (const QVariantList &linha : contas.values) {
+            const QString codigo = texto(linha.at(0));
+            const QString nome = texto(linha.at(1));
+            if (codigo.isEmpty() || nome.isEmpty()) continue;
+            bool numero = false;
+            const int n = codigo.toInt(&numero);
+            m_cboConta->addItem((numero ? contas::FormataCodigo(n) : codigo) + QStringLiteral(" - ") + nome);
+        }
+        m_cboConta->setCurrentIndex(-1);
+        m_optdata->setChecked(true);
+        m_intervalo = {NaoInformada, NaoInformada};
+    });
+}
+
+void frmContasFluxo::Form_Activate()
+{
+    if (m_voltaDoIntervalo) {
+        // The return from the interval dialog itself is no new activation.
+        m_voltaDoIntervalo = false;
+        return;
+    }
+    if (m_intervalo.Data_Fim != NaoInformada || m_intervalo.Data_Ini != NaoInformada) return;
+    // Once the window is on screen, so that the dialog stands over it.
+    QTimer::singleShot(0, this, [this] {
+        trata(QStringLiteral("Form_Activate"), [&] {
+            frmIntervalo intervalo(m_intervalo, this);
+            intervalo.exec();
+            m_voltaDoIntervalo = true;
+        });
+    });
+}
+
+void frmContasFluxo::Modo(ui::Modo modo)
+{
+    const bool lista = modo == ui::Modo::Consulta;
+    const bool conta = lista && m_contaSelecionada;
+    m_cboConta->setEnabled(lista);
+    m_cmdOk->setEnabled(lista);
+    m_cmdNovo->setEnabled(modo == ui::Modo::Novo || conta);
+    m_cmdAlterar->setEnabled(modo == ui::Modo::Alteracao || conta);
+    for (QWidget *w : {static_cast<QWidget *>(m_cmdExcluir), static_cast<QWidget *>(m_cmdConciliar),
+                       static_cast<QWidget *>(m_cmdOpcoes), static_cast<QWidget *>(m_cmdLista),
+                       static_cast<QWidget *>(m_Frame3)})
+        w->setEnabled(conta);
+    m_Frame1->setVisible(lista);
+    m_frPagar->setVisible(!lista);
+}
+
+bool frmContasFluxo::linhaAtual() const
+{
+    return m_base && !m_base->bof() && !m_base->eof();
+}
+
+void frmContasFluxo::Carrega(const QString &fonte, bool ultima)
+{
+    if (m_base)
+        m_base->setSource(fonte);
+    else
+        m_base = std::make_unique<db::Recordset>(m_banco, fonte);
+    m_modelo->setRecordset(m_base.get());
+    if (ultima)
+        m_base->moveLast();
+    else
+        m_base->moveFirst();
+    // Only the grid's own columns show, in its order, with its captions and widths.
+    QStringList legendas(m_modelo->columnCount());
+    QHeaderView *cabecalho = m_Grid1->horizontalHeader();
+    for (int i = 0; i < m_modelo->columnCount(); ++i)
+        m_Grid1->setColumnHidden(i, true);
+    int posicao = 0;
+    for (const Coluna &c : Colunas) {
+        const int i = m_base->fieldIndex(QString::fromLatin1(c.campo));
+        if (i < 0) continue;
+        legendas[i] = QString::fromUtf8(c.legenda);
+        m_Grid1->setColumnHidden(i, false);
+        m_Grid1->setColumnWidth(i, ui::twipsToPixels(c.largura));
+        cabecalho->moveSection(cabecalho->visualIndex(i), posicao++);
+    }
+    m_modelo->setCaptions(legendas);
+    m_modelo->setColumnFormat(m_base->fieldIndex(QStringLiteral("VALOR")), db::RecordsetModel::Format::Money);
+    MostraLinhaAtual();
+}
+
+void frmContasFluxo::MostraLinhaAtual()
+{
+    const int linha = m_base ? m_base->absolutePosition() : -1;
+    m_sincronizando = true;
+    if (linha >= 0) {
+        const int coluna = m_base->fieldIndex(QStringLiteral("DATA"));
+        const QModelIndex i = m_modelo->index(linha, std::max(coluna, 0));
+        m_Grid1->setCurrentIndex(i);
+        m_Grid1->scrollTo(i);
+    } else {
+        m_Grid1->setCurrentIndex({});
+    }
+    m_sincronizando = false;
+    // The first screen of rows is painted before the balances are read.
+    m_relogioSaldos->stop();
+    QTimer::singleShot(0, this, [this] {
+        trata(QStringLiteral("Base_Reposition"), [&] { Saldos(); });
+    });
+}
+
+void frmContasFluxo::Base_Reposition()
+{
+    trata(QStringLiteral("Base_Reposition"), [&] {
+        if (modo() == ui::Modo::Novo || !linhaAtual()) return;
+        Saldos();
+    });
+}
+
+void frmContasFluxo::Saldos()
+{
+    if (!m_contaSelecionada || modo() == ui::Modo::Novo) return;
+    const contas::Saldos s = contas::LeSaldos(m_banco, m_conta);
+    m_txtSaldo->setText(s.processado.format());
+    m_txtParcial->setText(s.conciliado.format());
+    if (s.bancario) m_txtbancario->setText(s.bancario->format());
+    const std::optional<db::Currency> bancario =
+        m_txtbancario->text().trimmed().isEmpty() ? std::nullopt : std::optional(valorDe(m_txtbancario));
+    m_txtdiferenca->setText(contas::EmFluxo(s.conciliado, bancario).format());
+}
+
+void frmContasFluxo::txtbancario_LostFocus()
+{
+    trata(QStringLiteral("txtbancario_LostFocus"), [&] {
+        const db::Currency bancario = valorDe(m_txtbancario);
+        m_txtbancario->setText(bancario.format());
+        m_txtdiferenca->setText(contas::EmFluxo(valorDe(m_txtParcial), bancario).format());
+        // Before "Selecionar" there is no account: nothing is stored.
+        if (m_contaSelecionada) contas::GravaBancario(m_banco, m_conta, bancario);
+    });
+}
+
+void frmContasFluxo::cmdOk_Click()
+{
+    trata(QStringLiteral("cmdOk_Click"), [&] {
+        if (m_cboConta->currentIndex() < 0) {
+            corrige(m_cboConta, QStringLiteral("Informe uma conta para movimentação !"), ui::Icon::Information);
+            return;
+        }
+        const contas::Ampulheta ampulheta;
+        m_txtbancario->clear();
+        const QString entrada = m_cboConta->currentText();
+        m_conta = entrada.left(3);
+        m_nomeConta = entrada.mid(6);
+        m_sqlConta = contas::SqlConta(m_conta);
+        m_sqlFiltro.clear();
+        m_xCry.clear();
+        m_contaSelecionada = true;
+        Modo(modo());
+        Carrega(m_sqlConta + QStringLiteral(" Order By DATA, HORA"), true);
+    });
+}
+
+void frmContasFluxo::optdata_Click()
+{
+    if (!m_contaSelecionada || emEdicao()) return;
+    trata(QStringLiteral("optdata_Click"),
+          [&] { Carrega(contas::SqlLista(m_sqlConta, m_sqlFiltro, false), false); });
+}
+
+void frmContasFluxo::optChe_Click()
+{
+    if (!m_contaSelecionada || emEdicao()) return;
+    trata(QStringLiteral("optChe_Click"), [&] { Carrega(contas::SqlLista(m_sqlConta, m_sqlFiltro, true), false); });
+}
+
+void frmContasFluxo::txtData_LostFocus()
+{
+    if (m_txtData->isEmpty()) return;
+    if (const auto data = Tessar::ConverteData(m_txtData->text())) {
+        m_txtData->setText(data->toString(QStringLiteral("dd/MM/yyyy")));
+        return;
+    }
+    Corrigindo corrigindo(this);
+    m_txtData->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmContasFluxo::TestaIntervalo(const QDate &data)
+{
+    bool dentro = false;
+    trata(QStringLiteral("TestaIntervalo"), [&] {
+        if (!Tessar::ValidaData(QVariant(data))) return;
+        dentro = contas::DentroIntervalo(data, m_intervalo.Data_Ini, m_intervalo.Data_Fim);
+    });
+    return dentro;
+}
+
+void frmContasFluxo::cmdNovo_Click()
+{
+    trata(QStringLiteral("cmdNovo_Click"), [&] {
+        if (!pode(QStringLiteral("C"))) return;
+        if (!m_contaSelecionada) {
+            cmdOk_Click();
+            return;
+        }
+        if (modo() == ui::Modo::Novo) {
+            const std::optional<QDate> data = ChecaEntrada(true);
+            if (data) GravaEntrada(true, *data);
+            return;
+        }
+        m_base->requery();
+        m_modelo->refresh();
+        setModo(ui::Modo::Novo);
+        const QDateTime agora = os::now();
+        m_txtConta->setText(m_conta);
+        m_txtNome->setText(m_nomeConta);
+        m_txtData->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
+        m_txtHora->setText(agora.time().toString(QStringLiteral("HH:mm:ss")));
+        m_txtDescricao->clear();
+        m_txtCheque->clear();
+        m_cboTipo->setCurrentIndex(0);
+        m_txtValor->setText(QStringLiteral("0,00"));
+        m_txtDescricao->setFocus();
+    });
+}
+
+void frmContasFluxo::cmdAlterar_Click()
+{
+    trata(QStringLiteral("cmdAlterar_Click"), [&] {
+        if (!pode(QStringLiteral("A"))) return;
+        if (!m_contaSelecionada) {
+            cmdOk_Click();
+            return;
+        }
+        if (!linhaAtual()) return;
+        if (modo() == ui::Modo::Alteracao) {
+            const std::optional<QDate> data = ChecaEntrada(false);
+            if (data) GravaEntrada(false, *data);
+            return;
+        }
+        setModo(ui::Modo::Alteracao);
+        const QDateTime agora = os::now();
+        const QVariant data = m_base->value(QStringLiteral("DATA"));
+        const QString hora = texto(m_base->value(QStringLiteral("HORA")));
+        const QVariant valor = m_base->value(QStringLiteral("VALOR"));
+        m_txtConta->setText(m_conta);
+        m_txtNome->setText(m_nomeConta);
+        m_txtData->setText((data.isValid() && !data.isNull() ? data.toDate() : agora.date())
+                               .toString(QStringLiteral("dd/MM/yyyy")));
+        m_txtHora->setText(hora.isEmpty() ? agora.time().toString(QStringLiteral("HH:mm:ss")) : hora);
+        m_txtDescricao->setText(texto(m_base->value(QStringLiteral("DESCRICAO"))));
+        m_cboTipo->setCurrentIndex(texto(m_base->value(QStringLiteral("DC"))) == QLatin1String("D") ? 1 : 0);
+        m_txtValor->setText(db::Currency::fromVariant(valor).value_or(db::Currency{}).format());
+        m_txtCheque->setText(texto(m_base->value(QStringLiteral("CHEQUE"))));
+        m_txtDescricao->setFocus();
+    });
+}
+
+std::optional<QDate> frmContasFluxo::ChecaEntrada(bool novo)
+{
+    txtData_LostFocus();
+    m_txtDescricao->setText(m_txtDescricao->text().toUpper());
+    m_txtCheque->setText(contas::FormataCheque(m_txtCheque->text()));
+    if (m_txtDescricao->text().isEmpty()) {
+        corrige(m_txtDescricao, QStringLiteral("Informe a descrição !"), ui::Icon::Information);
+        return std::nullopt;
+    }
+    if (m_txtData->isEmpty()) {
+        corrige(m_txtData, QStringLiteral("Informe a data de lançamento !"), ui::Icon::Information);
+        return std::nullopt;
+    }
+    const std::optional<QDate> data = Tessar::ConverteData(m_txtData->text());
+    if (!data) {
+        m_txtData->setFocus();
+        return std::nullopt;
+    }
+    if (novo && !TestaIntervalo(*data)) {
+        corrige(m_txtData, contas::MsgForaIntervalo(m_intervalo.Data_Ini, m_intervalo.Data_Fim),
+                ui::Icon::Information);
+        return std::nullopt;
+    }
+    // The time orders the movements of a day and the column refuses Null: an empty box takes the
+    // clock's time, a half-typed one is refused.
+    if (!m_txtHora->isEmpty() && !QTime::fromString(m_txtHora->text(), QStringLiteral("HH:mm:ss")).isValid()) {
+        corrige(m_txtHora, QStringLiteral("Informe a hora do lançamento !"), ui::Icon::Information);
+        return std::nullopt;
+    }
+    if (valorDe(m_txtValor) <= db::Currency{}) {
+        Corrigindo corrigindo(this);
+        if (ui::msgBox(QStringLiteral("O valor informado pode estar incorreto !\rDeseja gravar assim mesmo ?"),
+                       ui::Buttons::YesNo, ui::Icon::Information, windowTitle(), 1, this) != ui::Answer::Yes) {
+            m_txtValor->setFocus();
+            return std::nullopt;
+        }
+    }
+    return data;
+}
+
+void frmContasFluxo::GravaEntrada(bool novo, const QDate &data)
+{
+    const contas::Ampulheta ampulheta;
+    if (novo)
+        m_base->addNew();
+    else
+        m_base->edit();
+    const QString hora =
+        m_txtHora->isEmpty() ? os::now().time().toString(QStringLiteral("HH:mm:ss")) : m_txtHora->text();
+    m_base->setValue(QStringLiteral("CONTA"), m_conta);
+    m_base->setValue(QStringLiteral("DATA"), data);
+    m_base->setValue(QStringLiteral("HORA"), hora);
+    m_base->setValue(QStringLiteral("DESCRICAO"), m_txtDescricao->text());
+    m_base->setValue(QStringLiteral("VALOR"), QVariant::fromValue(valorDe(m_txtValor)));
+    m_base->setValue(QStringLiteral("CHEQUE"), m_txtCheque->text());
+    m_base->setValue(QStringLiteral("DC"), m_cboTipo->currentText().left(1));
+    try {
+        m_base->update();
+    } catch (...) {
+        m_base->cancelUpdate();
+        throw;
+    }
+    setModo(ui::Modo::Consulta);
+    if (novo) {
+        m_base->requery();
+        m_modelo->refresh();
+        m_base->moveLast();
+    } else {
+        const int linha = m_base->absolutePosition();
+        m_modelo->refresh();
+        m_base->move(linha);
+    }
+    MostraLinhaAtual();
+}
+
+void frmContasFluxo::VoltaLista()
+{
+    setModo(ui::Modo::Consulta);
+    if (!m_base) return;
+    m_base->requery();
+    m_modelo->refresh();
+    m_base->moveLast();
+    MostraLinhaAtual();
+}
+
+void frmContasFluxo::abandonaEdicao()
+{
+    trata(QStringLiteral("Form_Unload"), [&] { VoltaLista(); });
+}
+
+void frmContasFluxo::cmdExcluir_Click()
+{
+    trata(QStringLiteral("cmdExcluir_Click"), [&] {
+        if (!pode(QStringLiteral("E"))) return;
+        if (!m_contaSelecionada) {
+            cmdOk_Click();
+            return;
+        }
+        if (!linhaAtual()) return;
+        if (ui::msgBox(QStringLiteral("Deseja excluir este lançamento ?"), ui::Buttons::YesNo, ui::Icon::Question,
+                       windowTitle(), 1, this) != ui::Answer::Yes)
+            return;
+        m_base->deleteCurrent();
+        m_base->requery();
+        m_modelo->refresh();
+        m_base->moveLast();
+        MostraLinhaAtual();
+    });
+}
+
+void frmContasFluxo::cmdConciliar_Click()
+{
+    trata(QStringLiteral("cmdConciliar_Click"), [&] {
+        if (emEdicao() || !linhaAtual()) return;
+        const bool conciliado = contas::Conciliado(m_base->value(QStringLiteral("CONCILIA")));
+        if (conciliado &&
+            ui::msgBox(QStringLiteral("Deseja realmente tirar a conciliação deste lançamento ?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+            return;
+        const int linha = m_base->absolutePosition();
+        m_base->edit();
+        m_base->setValue(QStringLiteral("CONCILIA"), conciliado ? QVariant() : QVariant(QStringLiteral("C")));
+        m_base->update();
+        m_modelo->refresh();
+        m_base->move(linha);
+        MostraLinhaAtual();
+    });
+}
+
+void frmContasFluxo::cmdOpcoes_Click()
+{
+    trata(QStringLiteral("cmdOpções_Click"), [&] {
+        if (!m_contaSelecionada || emEdicao()) return;
+        {
+            frmFiltroFluxos filtro(this);
+            filtro.exec();
+        }
+        // Only criteria the movement filter confirmed: the cheque filter's are none of this list's.
+        if (!Tessar::Filtro.Ativo || Tessar::OrigemDoFiltro != Tessar::OrigemFiltro::Fluxos) return;
+        const contas::Ampulheta ampulheta;
+        const contas::Filtro f = contas::MontaFiltro(Tessar::Filtro, m_conta);
+        m_sqlFiltro = f.sql;
+        m_xCry = f.formula;
+        Carrega(contas::SqlFiltrada(m_sqlConta, m_sqlFiltro), true);
+    });
+}
+
+void frmContasFluxo::cmdLista_Click()
+{
+    trata(QStringLiteral("cmdLista_Click"), [&] {
+        if (!pode(QStringLiteral("R"))) return;
+        if (ui::msgBox(QStringLiteral("Confirma a impressão do extrato do período selecionado ?"),
+                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+            return;
+        if (!m_contaSelecionada) return;
+        {
+            const contas::Ampulheta ampulheta;
+            if (m_xCry.isEmpty()) m_xCry = contas::FormulaConta(m_conta);
+            contas::GravaSaldosCorrentes(m_banco, m_conta);
+        }
+        Tessar::ImprimeRelatorio(QStringLiteral("FLU001"), m_xCry, QString());
+    });
+}
+
+void frmContasFluxo::cmdFechar_Click()
+{
+    if (!emEdicao()) {
+        fecha();
+        return;
+    }
+    trata(QStringLiteral("cmdFechar_Click"), [&] {
+        if (confirmaCancelar()) VoltaLista();
+    });
+}
+
+void frmContasFluxo::fecha()
+{
+    m_contaSelecionada = false;
+    m_relogioSaldos->stop();
+    m_modelo->setRecordset(nullptr);
+    m_base.reset();
+    m_banco.close();
+    ui::Janela::fecha();
+}
+
+void frmContasFluxo::keyPressEvent(QKeyEvent *event)
+{
+    // The command keys act on the list; while an entry face is shown they do nothing.
+    switch (event->key()) {
+    case Qt::Key_F2:
+        if (!emEdicao()) cmdAlterar_Click();
+        return;
+    case Qt::Key_F3:
+        if (!emEdicao()) cmdNovo_Click();
+        return;
+    case Qt::Key_F4:
+        if (!emEdicao()) cmdExcluir_Click();
+        return;
+    default:
+        ui::Janela::keyPressEvent(event);
+    }
+}
