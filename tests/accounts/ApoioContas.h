@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "../cheques/GravacaoApoio.h"
+#include "Filho.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/widgets/MaskedEdit.h"
 
@@ -63,7 +64,7 @@ struct AcessoLiberado : useraccess::ControleAcesso {
 // A control of a window by its object name.
 template <typename T = QLineEdit> T *campo(QWidget &w, const char *nome)
 {
-    return w.findChild<T *>(QString::fromUtf8(nome));
+    return filho<T>(w, QString::fromUtf8(nome));
 }
 
 inline QPushButton *botao(QWidget &w, const char *nome)
