@@ -70,19 +70,36 @@ void ExcluiConta(db::Recordset &contas, const QString &codigo)
     });
 }
 
-Saldos LeSaldos(db::Database &banco, const QString &codigo)
+QString SqlSaldos()
+{
+    // The credits and debits from the saved queries, the reconciled sums and the bank balance.
+    return QStringLiteral(
+        "Select (Select CREDITOS From Contas_Creditos Where Conta=?) As CREDITOS, "
+        "(Select DEBITOS From Contas_Debitos Where Conta=?) As DEBITOS, "
+        "(Select Sum(Valor) From Contas_Fluxo Where Conta=? And Concilia='C' And DC='C') As CONCILIADOS_C, "
+        "(Select Sum(Valor) From Contas_Fluxo Where Conta=? And Concilia='C' And DC='D') As CONCILIADOS_D, "
+        "(Select BANCARIO From Contas_Tipos Where Codigo=?) As BANCARIO");
+}
+
+QVariantList ParametrosSaldos(const QString &codigo)
+{
+    return {codigo, codigo, codigo, codigo, codigo};
+}
+
+Saldos SaldosDe(const db::Rows &linha)
 {
     Saldos s;
-    const Totais t = LeTotais(banco, codigo);
-    s.processado = t.saldo();
-    const QString soma = QStringLiteral(
-        "Select Sum(Valor) As Total From Contas_Fluxo Where Conta=? And Concilia='C' And DC=?");
-    s.conciliado = moeda(banco.scalar(soma, {codigo, QStringLiteral("C")})) -
-                   moeda(banco.scalar(soma, {codigo, QStringLiteral("D")}));
-    const db::Rows b =
-        banco.select(QStringLiteral("SELECT BANCARIO FROM CONTAS_TIPOS WHERE CODIGO=?"), {codigo});
-    if (b.count() > 0) s.bancario = db::Currency::fromVariant(b.at(0, QStringLiteral("BANCARIO")));
+    if (linha.count() == 0) return s;
+    const auto valor = [&](const char *coluna) { return moeda(linha.at(0, QString::fromLatin1(coluna))); };
+    s.processado = valor("CREDITOS") - valor("DEBITOS");
+    s.conciliado = valor("CONCILIADOS_C") - valor("CONCILIADOS_D");
+    s.bancario = db::Currency::fromVariant(linha.at(0, QStringLiteral("BANCARIO")));
     return s;
+}
+
+Saldos LeSaldos(db::Database &banco, const QString &codigo)
+{
+    return SaldosDe(banco.select(SqlSaldos(), ParametrosSaldos(codigo)));
 }
 
 void GravaBancario(db::Database &banco, const QString &codigo, db::Currency valor)

@@ -14,6 +14,7 @@ namespace db
 {
 class Database;
 class Recordset;
+struct Rows;
 } // namespace db
 
 // The rules of the accounts and their movements, apart from the windows: totals and balances from
@@ -49,6 +50,11 @@ struct Saldos {
     std::optional<db::Currency> bancario; // CONTAS_TIPOS.BANCARIO; nullopt when Null
 };
 Saldos LeSaldos(db::Database &banco, const QString &codigo);
+// The same in one statement, so that a window can read it aside: its text, its values, and the
+// balances from its row.
+QString SqlSaldos();
+QVariantList ParametrosSaldos(const QString &codigo);
+Saldos SaldosDe(const db::Rows &linha);
 // "Valor em Fluxo": the reconciled balance less the bank balance (an empty box counts as 0).
 inline db::Currency EmFluxo(db::Currency conciliado, std::optional<db::Currency> bancario)
 {

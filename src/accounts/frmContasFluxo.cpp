@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "platform/access/ControleAcesso.h"
+#include "platform/db/Background.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
@@ -73,7 +74,8 @@ QString texto(const QVariant &v)
 
 } // namespace
 
-frmContasFluxo::frmContasFluxo(QWidget *parent) : ui::Janela(QStringLiteral("frmContasFluxo"), parent)
+frmContasFluxo::frmContasFluxo(QWidget *parent)
+    : ui::Janela(QStringLiteral("frmContasFluxo"), parent), m_leitura(std::make_unique<db::BackgroundRead>())
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -269,6 +271,7 @@ frmContasFluxo::frmContasFluxo(QWidget *parent) : ui::Janela(QStringLiteral("frm
 
 frmContasFluxo::~frmContasFluxo()
 {
+    m_leitura->cancel();
     m_modelo->setRecordset(nullptr);
 }
 
@@ -335,15 +338,13 @@ bool frmContasFluxo::linhaAtual() const
 
 void frmContasFluxo::Carrega(const QString &fonte, bool ultima)
 {
+    QObject::disconnect(m_aoCarregar);
     if (m_base)
         m_base->setSource(fonte);
     else
         m_base = std::make_unique<db::Recordset>(m_banco, fonte);
+    // The first page is shown at once; the rest of the keys are read aside.
     m_modelo->setRecordset(m_base.get());
-    if (ultima)
-        m_base->moveLast();
-    else
-        m_base->moveFirst();
     // Only the grid's own columns show, in its order, with its captions and widths.
     QStringList legendas(m_modelo->columnCount());
     QHeaderView *cabecalho = m_Grid1->horizontalHeader();
@@ -360,12 +361,35 @@ void frmContasFluxo::Carrega(const QString &fonte, bool ultima)
     }
     m_modelo->setCaptions(legendas);
     m_modelo->setColumnFormat(m_base->fieldIndex(QStringLiteral("VALOR")), db::RecordsetModel::Format::Money);
+    m_base->moveFirst();
+    if (ultima && m_modelo->loading()) {
+        // The last row is known once every key has arrived: the list stands on it then.
+        m_aoCarregar = connect(m_modelo, &db::RecordsetModel::loaded, this, [this] {
+            QObject::disconnect(m_aoCarregar);
+            trata(QStringLiteral("Base_Reposition"), [&] {
+                if (emEdicao()) return;
+                m_base->moveLast();
+                MostraLinhaAtual();
+            });
+        });
+    } else if (ultima) {
+        m_base->moveLast();
+    }
     MostraLinhaAtual();
 }
 
 void frmContasFluxo::MostraLinhaAtual()
 {
-    const int linha = m_base ? m_base->absolutePosition() : -1;
+    int linha = m_base ? m_base->absolutePosition() : -1;
+    if (linha >= m_modelo->rowCount() && m_modelo->loading()) {
+        // A row past the first page shows once the grid holds every row.
+        QObject::disconnect(m_aoCarregar);
+        m_aoCarregar = connect(m_modelo, &db::RecordsetModel::loaded, this, [this] {
+            QObject::disconnect(m_aoCarregar);
+            MostraLinhaAtual();
+        });
+        linha = -1;
+    }
     m_sincronizando = true;
     if (linha >= 0) {
         const int coluna = m_base->fieldIndex(QStringLiteral("DATA"));
@@ -376,11 +400,8 @@ void frmContasFluxo::MostraLinhaAtual()
         m_Grid1->setCurrentIndex({});
     }
     m_sincronizando = false;
-    // The first screen of rows is painted before the balances are read.
     m_relogioSaldos->stop();
-    QTimer::singleShot(0, this, [this] {
-        trata(QStringLiteral("Base_Reposition"), [&] { Saldos(); });
-    });
+    trata(QStringLiteral("Base_Reposition"), [&] { Saldos(); });
 }
 
 void frmContasFluxo::Base_Reposition()
@@ -394,7 +415,18 @@ void frmContasFluxo::Base_Reposition()
 void frmContasFluxo::Saldos()
 {
     if (!m_contaSelecionada || modo() == ui::Modo::Novo) return;
-    const contas::Saldos s = contas::LeSaldos(m_banco, m_conta);
+    m_leitura->select(
+        m_banco, contas::SqlSaldos(), contas::ParametrosSaldos(m_conta), this,
+        [this](const db::Rows &linha) {
+            trata(QStringLiteral("AuxiliarSQL"), [&] {
+                if (modo() != ui::Modo::Novo) MostraSaldos(contas::SaldosDe(linha));
+            });
+        },
+        [this](const db::EngineError &erro) { trata(QStringLiteral("AuxiliarSQL"), [&] { throw erro; }); });
+}
+
+void frmContasFluxo::MostraSaldos(const contas::Saldos &s)
+{
     m_txtSaldo->setText(s.processado.format());
     m_txtParcial->setText(s.conciliado.format());
     if (s.bancario) m_txtbancario->setText(s.bancario->format());
@@ -709,6 +741,8 @@ void frmContasFluxo::fecha()
 {
     m_contaSelecionada = false;
     m_relogioSaldos->stop();
+    m_leitura->cancel();
+    QObject::disconnect(m_aoCarregar);
     m_modelo->setRecordset(nullptr);
     m_base.reset();
     m_banco.close();

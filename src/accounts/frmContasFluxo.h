@@ -24,9 +24,14 @@ class QTimer;
 
 namespace db
 {
+class BackgroundRead;
 class Recordset;
 class RecordsetModel;
 } // namespace db
+namespace contas
+{
+struct Saldos;
+}
 namespace ui
 {
 class MaskedEdit;
@@ -68,8 +73,9 @@ class frmContasFluxo : public ui::Janela
     // The list read again from the given record source, standing on its last row (or first).
     void Carrega(const QString &fonte, bool ultima);
     void MostraLinhaAtual();
-    // The four balances of the chosen account, now.
+    // The four balances of the chosen account, read aside; shown when they arrive.
     void Saldos();
+    void MostraSaldos(const contas::Saldos &saldos);
     void txtbancario_LostFocus();
     void txtData_LostFocus();
     bool TestaIntervalo(const QDate &data);
@@ -92,6 +98,8 @@ class frmContasFluxo : public ui::Janela
     bool m_sincronizando = false;
     bool m_voltaDoIntervalo = false;
     QTimer *m_relogioSaldos;
+    std::unique_ptr<db::BackgroundRead> m_leitura;
+    QMetaObject::Connection m_aoCarregar; // the move to the last row once every row is known
 
     QComboBox *m_cboConta;
     QPushButton *m_cmdOk;

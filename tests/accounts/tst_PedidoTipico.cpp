@@ -39,7 +39,7 @@ class TstPedidoTipico : public QObject
         QStringList saldos;
         QString extrato;
     };
-    void movimentos(bool concilia, Fluxo &f);
+    void movimentos(bool concilia, const QStringList &saldos, Fluxo &f);
     void situacao(frmChequesRecebidos &w, Qt::Key tecla, const QString &conta);
 
     std::unique_ptr<DadosGravacao> m_dados;
@@ -96,7 +96,7 @@ void TstPedidoTipico::cleanup()
     m_dados.reset();
 }
 
-void TstPedidoTipico::movimentos(bool concilia, Fluxo &f)
+void TstPedidoTipico::movimentos(bool concilia, const QStringList &saldos, Fluxo &f)
 {
     report::ReportControl::setPreviewHandler([&](const report::ReportControl &, const report::ReportDocument &d) {
         const QString pdf = m_dados->file(QStringLiteral("extrato.pdf"));
@@ -123,9 +123,13 @@ void TstPedidoTipico::movimentos(bool concilia, Fluxo &f)
         f.descricao = grade->model()->index(0, coluna).data().toString();
     }
     if (concilia) clica(w, "cmdConciliar");
-    QTest::qWait(50);
-    f.saldos = QStringList{campo(w, "txtSaldo")->text(), campo(w, "txtParcial")->text(),
+    // The balances are read aside: shown once they arrive.
+    const auto mostrados = [&] {
+        return QStringList{campo(w, "txtSaldo")->text(), campo(w, "txtParcial")->text(),
                            campo(w, "txtdiferença")->text()};
+    };
+    QTRY_COMPARE(mostrados(), saldos);
+    f.saldos = mostrados();
     ui::queueAnswers({ui::Answer::Yes});
     clica(w, "cmdLista");
     clica(w, "cmdFechar");
@@ -171,7 +175,7 @@ void TstPedidoTipico::chequeLiquidadoNaContaEDesfeito()
 
     // 6: the credit in the processed balance, reconciled, and on the statement.
     Fluxo com;
-    movimentos(true, com);
+    movimentos(true, {"1.000,00", "1.000,00", "1.000,00"}, com);
     QVERIFY2(m_dados->erros.isEmpty(), qPrintable(m_dados->erros.join('\n')));
     QCOMPARE(com.linhas, 1);
     QCOMPARE(com.descricao, QStringLiteral("CLIENTE SILVA"));
@@ -199,7 +203,7 @@ void TstPedidoTipico::chequeLiquidadoNaContaEDesfeito()
 
     // Gone from the list, the balances and the statement.
     Fluxo sem;
-    movimentos(false, sem);
+    movimentos(false, {"0,00", "0,00", "0,00"}, sem);
     QVERIFY2(m_dados->erros.isEmpty(), qPrintable(m_dados->erros.join('\n')));
     QCOMPARE(sem.linhas, 0);
     QCOMPARE(sem.saldos, QStringList({"0,00", "0,00", "0,00"}));

@@ -31,6 +31,7 @@ class TstFrmContasFluxo : public QObject
     void cleanup();
     void abreListaContasEPedeIntervalo();
     void selecionaMostraMovimentosESaldos();
+    void listaLongaParaNaUltimaLinha();
     void novoDentroEForaDoIntervalo_data();
     void novoDentroEForaDoIntervalo();
     void intervaloCanceladoAceitaTudo();
@@ -199,6 +200,25 @@ void TstFrmContasFluxo::selecionaMostraMovimentosESaldos()
     seleciona(w, "002");
     QCOMPARE(grade(w)->model()->rowCount(), 0);
     QTRY_COMPARE(saldos(w), QStringList({"0,00", "0,00", "", "0,00"}));
+    QVERIFY2(erros().isEmpty(), qPrintable(erros()));
+}
+
+void TstFrmContasFluxo::listaLongaParaNaUltimaLinha()
+{
+    // More movements than the grid's first page: the list still ends on the last of them.
+    db::Database &b = dados->banco;
+    db::inTransaction(b, [&] {
+        for (int i = 0; i < 2500; ++i)
+            movimento(b, "002", QDate(2019, 1, 1).addDays(i / 10), QStringLiteral("10:%1:00").arg(i % 10, 2, 10, QChar('0')),
+                      "C", 1, {}, QStringLiteral("M%1").arg(i));
+    });
+    frmContasFluxo w;
+    abre(w);
+    seleciona(w, "002");
+    QTRY_COMPARE(grade(w)->model()->rowCount(), 2500);
+    QTRY_COMPARE(grade(w)->currentIndex().row(), 2499);
+    QCOMPARE(linha(w, 2499).at(3), QStringLiteral("M2499"));
+    QTRY_COMPARE(saldos(w).at(0), QStringLiteral("2.500,00"));
     QVERIFY2(erros().isEmpty(), qPrintable(erros()));
 }
 
