@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -155,8 +156,9 @@ bool writeAll(int fd, const char *data, qint64 size)
 enum class Extraction { Done, Unreadable, TooLarge, NoSpace, CannotWrite };
 
 // One entry written out, never past the size the archive declares for it: an entry that holds
-// more is a lie, and reading stops one buffer after the declared end.
-Extraction extract(zip_t *za, zip_uint64_t index, quint64 declared, const QString &target)
+// more is a lie, and reading stops one buffer after the declared end. A durable one is on the
+// disk before the answer (the databases: a power cut after the swap must not leave them empty).
+Extraction extract(zip_t *za, zip_uint64_t index, quint64 declared, const QString &target, bool durable)
 {
     zip_file_t *zf = zip_fopen_index(za, index, 0);
     if (!zf) return Extraction::Unreadable;
@@ -191,8 +193,19 @@ Extraction extract(zip_t *za, zip_uint64_t index, quint64 declared, const QStrin
         }
     }
     zip_fclose(zf);
+    if (outcome == Extraction::Done && durable && ::fdatasync(out.handle()) != 0)
+        outcome = errno == ENOSPC ? Extraction::NoSpace : Extraction::CannotWrite;
     out.close();
     return outcome;
+}
+
+// The renames made in a folder reach the disk with the folder itself.
+void syncFolder(const QDir &dir)
+{
+    const int fd = ::open(QFile::encodeName(dir.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 // The restore's journal: where the new files wait, where the old ones go, and for each file of
@@ -546,7 +559,8 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
                           .arg(native(pastaDados), kNothingChanged));
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString &name = names[int(i)];
-        const Extraction e = extract(za, zip_uint64_t(i), sizes[int(i)], staging.filePath(name));
+        const Extraction e =
+            extract(za, zip_uint64_t(i), sizes[int(i)], staging.filePath(name), isDatabase(name));
         switch (e) {
         case Extraction::Done:
             continue;
@@ -607,6 +621,7 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
         return result(Resultado::Estado::Falhou,
                       QStringLiteral("Não foi possível gravar o arquivo %1 na pasta de dados %2.\n%3")
                           .arg(journalName(), native(pastaDados), kNothingChanged));
+    syncFolder(dir);
     // From here the journal owns both folders: the start-up finishes what a killed restore left.
     staging.setAutoRemove(false);
     keeping.setAutoRemove(false);
@@ -642,6 +657,7 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
                                      "recolocá-los na próxima vez em que for iniciado.")
                           .arg(why, native(keeping.path())));
     }
+    syncFolder(dir);
     removeFolders(dir, plano, false);
     return result(Resultado::Estado::Feito, QStringLiteral("Cópia de segurança restaurada com sucesso.\n"
                                                            "%1 arquivo(s) restaurado(s) em %2.")
