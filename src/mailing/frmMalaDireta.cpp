@@ -52,8 +52,13 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
 
     m_Frame1 = new QGroupBox(this);
     m_Frame1->setObjectName(QStringLiteral("Frame1"));
+    // While browsing the frame is disabled, yet its boxes show the row as plainly as in an entry.
+    QPalette legivel = m_Frame1->palette();
+    for (const QPalette::ColorRole papel : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Base})
+        legivel.setColor(QPalette::Disabled, papel, legivel.color(QPalette::Active, papel));
+    m_Frame1->setPalette(legivel);
     m_txtcodigo = caixa(m_Frame1, "txtcódigo", 4);
-    m_txtcodigo->setStyleSheet(QStringLiteral("QLineEdit { background-color: #C0C0C0; }"));
+    m_txtcodigo->setStyleSheet(QStringLiteral("QLineEdit { background-color: #E0E0E0; color: black; }"));
     m_txtcodigo->setFixedWidth(ui::twipsToPixels(900));
     m_txtNome = caixa(m_Frame1, "txtNome", 50);
     m_cboclassif = new QComboBox(m_Frame1);
