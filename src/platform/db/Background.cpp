@@ -121,11 +121,26 @@ QStringList textsOf(const Rows &rows)
 
 } // namespace detail
 
+namespace
+{
+int g_underWay = 0; // on the application's thread only
+}
+
 struct BackgroundRead::State {
     quint64 generation = 0;
     bool running = false;
     std::unique_ptr<detail::BackgroundJob> job;
+    void setRunning(bool r)
+    {
+        if (r != running) g_underWay += r ? 1 : -1;
+        running = r;
+    }
 };
+
+int BackgroundRead::underWay()
+{
+    return g_underWay;
+}
 
 BackgroundRead::BackgroundRead() : m_state(std::make_shared<State>()) {}
 
@@ -137,7 +152,7 @@ BackgroundRead::~BackgroundRead()
 void BackgroundRead::cancel()
 {
     ++m_state->generation;
-    m_state->running = false;
+    m_state->setRunning(false);
     m_state->job.reset();
 }
 
@@ -163,7 +178,7 @@ void startRead(const std::shared_ptr<BackgroundRead::State> &state, Database db,
     auto hand = [weak, mine, answer, db, done, failed, readHere](bool readAgain) mutable {
         const auto s = weak.lock();
         if (!s || s->generation != mine) return;
-        s->running = false;
+        s->setRunning(false);
         if (readAgain) {
             try {
                 *answer = readHere(db);
@@ -174,7 +189,7 @@ void startRead(const std::shared_ptr<BackgroundRead::State> &state, Database db,
         }
         done(*answer);
     };
-    state->running = true;
+    state->setRunning(true);
     if (!detail::canReadAside(detail::rawHandle(db))) {
         QMetaObject::invokeMethod(receiver, [hand]() mutable { hand(true); }, Qt::QueuedConnection);
         return;

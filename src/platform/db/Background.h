@@ -41,6 +41,9 @@ class BackgroundRead
 
     void cancel();
     bool running() const; // started, and its answer not handed yet
+    // Reads of the program started and not yet answered nor cancelled (tests wait for none); one
+    // whose receiver went counts until its reader goes.
+    static int underWay();
 
     struct State; // of this file's implementation
 

@@ -233,8 +233,10 @@ class tst_Background : public QObject
         soma.select(m_db, total, {"AB"}, &janela, [&](const db::Rows &r) { rows = r; }, {});
         lista.texts(m_db, clientes, {}, &janela, [&](const QStringList &t) { texts = t; }, {});
         QVERIFY(soma.running());
+        QCOMPARE(db::BackgroundRead::underWay(), 2);
         QTRY_VERIFY(rows && texts);
         QVERIFY(!soma.running());
+        QCOMPARE(db::BackgroundRead::underWay(), 0);
         const db::Rows plain = m_db.select(total, {"AB"});
         QCOMPARE(rows->columns, plain.columns);
         QCOMPARE(rows->values, plain.values);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/os/Os.h"
+#include "platform/widgets/ComboItems.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
@@ -541,6 +543,35 @@ class TestWidgets : public QObject
         QCOMPARE(tabs.index(), -1);
         tabs.setEnabled(false);
         QVERIFY(!tabs.tab(0)->isEnabled());
+    }
+
+    // A list that arrives while the user types into the combo leaves the typing alone.
+    void comboItemsKeepWhatWasTyped()
+    {
+        QComboBox combo;
+        combo.setEditable(true);
+        combo.setInsertPolicy(QComboBox::NoInsert);
+        combo.show();
+        combo.setFocus();
+        QSignalSpy edited(&combo, &QComboBox::editTextChanged);
+        QTest::keyClicks(&combo, "3417");
+        QTest::keyClick(&combo, Qt::Key_Left);
+        QTest::keyClick(&combo, Qt::Key_Left, Qt::ShiftModifier);
+        const int changes = int(edited.count());
+        ui::setComboItems(&combo, {"001", "237", "341"});
+        QCOMPARE(combo.count(), 3);
+        QCOMPARE(combo.itemText(2), QString("341"));
+        QCOMPARE(combo.currentText(), QString("3417"));
+        QCOMPARE(combo.lineEdit()->selectedText(), QString("1"));
+        QCOMPARE(combo.lineEdit()->cursorPosition(), 2);
+        QVERIFY(combo.lineEdit()->isModified());
+        QCOMPARE(edited.count(), changes);
+        QTest::keyClicks(&combo, "9"); // the typing goes on where it stood
+        QCOMPARE(combo.currentText(), QString("3497"));
+        ui::setComboItems(&combo, {"104"});
+        QCOMPARE(combo.count(), 1);
+        QCOMPARE(combo.currentText(), QString("3497"));
+        QCOMPARE(combo.lineEdit()->cursorPosition(), 3);
     }
 
     void twips()
