@@ -130,6 +130,12 @@ struct BackgroundRead::State {
     quint64 generation = 0;
     bool running = false;
     std::unique_ptr<detail::BackgroundJob> job;
+    void cancel()
+    {
+        ++generation;
+        setRunning(false);
+        job.reset();
+    }
     void setRunning(bool r)
     {
         if (r != running) g_underWay += r ? 1 : -1;
@@ -151,9 +157,7 @@ BackgroundRead::~BackgroundRead()
 
 void BackgroundRead::cancel()
 {
-    ++m_state->generation;
-    m_state->setRunning(false);
-    m_state->job.reset();
+    m_state->cancel();
 }
 
 bool BackgroundRead::running() const
@@ -171,6 +175,13 @@ void startRead(const std::shared_ptr<BackgroundRead::State> &state, Database db,
                BackgroundRead::Failed failed, std::function<T(Connection &)> readAside,
                std::function<T(Database &)> readHere)
 {
+    // A statement that does not compile is refused now, as the handle itself would refuse it.
+    {
+        Connection *c = detail::connectionOf(db);
+        if (!c) detail::raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"));
+        detail::Statement check(*c, c->translated(sql));
+    }
+    state->cancel();
     const quint64 mine = state->generation;
     std::weak_ptr<BackgroundRead::State> weak = state;
     auto answer = std::make_shared<T>();
@@ -205,7 +216,6 @@ void startRead(const std::shared_ptr<BackgroundRead::State> &state, Database db,
 void BackgroundRead::select(Database db, const QString &sql, const QVariantList &params, QObject *receiver,
                             std::function<void(const Rows &)> done, Failed failed)
 {
-    cancel();
     startRead<Rows>(
         m_state, std::move(db), sql, params, receiver, std::move(done), std::move(failed),
         [sql, params](Connection &c) { return detail::rowsAside(c, sql, params); },
@@ -215,7 +225,6 @@ void BackgroundRead::select(Database db, const QString &sql, const QVariantList 
 void BackgroundRead::texts(Database db, const QString &sql, const QVariantList &params, QObject *receiver,
                            std::function<void(const QStringList &)> done, Failed failed)
 {
-    cancel();
     startRead<QStringList>(
         m_state, std::move(db), sql, params, receiver, std::move(done), std::move(failed),
         [sql, params](Connection &c) { return detail::readTexts(c, sql, params); },

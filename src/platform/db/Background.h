@@ -17,7 +17,9 @@ namespace db
 // Inside a transaction of the handle it is made on the handle itself, once the event loop is back,
 // so that it never misses what the transaction wrote.
 //
-// One read at a time: a new one cancels the one under way, whose answer never arrives. The
+// A statement that does not compile is refused at once, with the handle's EngineError, and the read
+// under way, if any, goes on. One read at a time: a new one cancels the one under way, whose answer
+// never arrives. The
 // destructor cancels the read and waits for its thread, which an interrupted read leaves at once.
 class BackgroundRead
 {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <list>
+#include <utility>
 #include <vector>
 
 #include "platform/db/BackgroundJob.h"
@@ -371,6 +373,8 @@ struct Recordset::Impl {
     std::unique_ptr<detail::BackgroundJob> job;
     std::shared_ptr<std::vector<qint64>> jobKeys; // what the job reads
     bool keptFirstPage = true;
+    std::function<void()> whenComplete; // told once, by the job's notice or by a call that needed the keys
+    QPointer<QObject> receiver;         // whenComplete is for it only while it lives
 
     int pos = -1; // -1 before the first row, keys.size() after the last
     bool noMatch = false;
@@ -397,7 +401,12 @@ struct Recordset::Impl {
 
     void ensureKeys() const
     {
-        if (keysState != Keys::Read) const_cast<Impl *>(this)->completeKeys();
+        if (keysState == Keys::Read) return;
+        auto *self = const_cast<Impl *>(this);
+        self->completeKeys();
+        // The grid learns at once that the whole set is known, so that it can show the row a find reached.
+        auto tell = std::exchange(self->whenComplete, {});
+        if (tell && self->receiver) tell();
     }
 
     void completeKeys()
@@ -439,6 +448,7 @@ struct Recordset::Impl {
 
     void cancelBackground()
     {
+        whenComplete = {};
         job.reset();
         jobKeys.reset();
         firstKeys = {};
@@ -1390,10 +1400,11 @@ bool Recordset::loadInBackground(QObject *receiver, std::function<void()> whenCo
                 keys->push_back(sqlite3_column_int64(st.get(), 0));
         },
         receiver,
-        [impl, whenComplete = std::move(whenComplete)](std::exception_ptr) {
-            impl->ensureKeys(); // what the job read, or, when it failed, read here
-            whenComplete();
+        [impl](std::exception_ptr) {
+            impl->ensureKeys(); // what the job read, or, when it failed, read here; the grid is told
         });
+    d->whenComplete = std::move(whenComplete);
+    d->receiver = receiver;
     return true;
 }
 

@@ -91,7 +91,8 @@ public:
     // the whole key list on a second connection while the window goes on. whenComplete then runs on
     // the application's thread, unless the set was opened again, or went, or receiver went. Until
     // then the first page can be shown and moved through; any call that needs the whole set (the
-    // count, a find, a move past the page, a write) waits for the keys. Inside a transaction, or
+    // count, a find, a move past the page, a write) waits for the keys, and whenComplete runs inside
+    // it, so that a grid shows the row a find reached. Inside a transaction, or
     // when the set fits in its first page, the keys are read at once and false is answered.
     bool loadInBackground(QObject *receiver, std::function<void()> whenComplete);
     bool complete() const; // every key of the source is known

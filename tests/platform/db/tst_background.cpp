@@ -139,6 +139,9 @@ class tst_Background : public QObject
         } else if (action == "search") {
             const QList<int> all = expected(sql);
             QVERIFY(rs.findFirst("CODIGO = ?", {all.at(5000)}));
+            // The grid holds the row the find reached at once.
+            QCOMPARE(model.rowCount(), all.size());
+            QCOMPARE(model.currentRow(), 5000);
             row = 5000;
         } else if (action == "count") {
             QCOMPARE(rs.recordCount(), Rows / 4);
@@ -286,9 +289,18 @@ class tst_Background : public QObject
         QCOMPARE(*texts, QStringList({"99999"}));
     }
 
+    // A statement that does not compile is refused at once; one that fails as it runs answers its error.
+    void readAsideFails_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("no such column") << "SELECT Nada FROM Cheques" << true;
+        QTest::newRow("a value that is no date") << "SELECT CDate(Status) FROM Cheques" << false;
+    }
     void readAsideFails()
     {
-        const QString sql = "SELECT Nada FROM Cheques";
+        QFETCH(QString, sql);
+        QFETCH(bool, atOnce);
         int plain = 0;
         try {
             m_db.select(sql);
@@ -297,12 +309,23 @@ class tst_Background : public QObject
         }
         QVERIFY(plain != 0);
         QObject janela;
-        int number = 0;
+        int number = 0, refused = 0;
         bool answered = false;
         db::BackgroundRead r;
-        r.select(m_db, sql, {}, &janela, [&](const db::Rows &) { answered = true; },
-                 [&](const db::EngineError &e) { number = e.number(); });
-        QTRY_COMPARE(number, plain);
+        try {
+            r.select(m_db, sql, {}, &janela, [&](const db::Rows &) { answered = true; },
+                     [&](const db::EngineError &e) { number = e.number(); });
+        } catch (const db::EngineError &e) {
+            refused = e.number();
+        }
+        if (atOnce) {
+            QCOMPARE(refused, plain);
+            QVERIFY(!r.running());
+        } else {
+            QCOMPARE(refused, 0);
+            QTRY_COMPARE(number, plain);
+        }
+        QTest::qWait(20);
         QVERIFY(!answered);
     }
 };
