@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QStringListModel>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -25,10 +24,12 @@
 #include <array>
 
 #include "platform/os/Os.h"
+#include "platform/db/Background.h"
 #include "platform/db/Currency.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
+#include "platform/widgets/ComboItems.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
@@ -252,6 +253,7 @@ frmChequesRecebidos::frmChequesRecebidos(QWidget *parent)
 
 frmChequesRecebidos::~frmChequesRecebidos()
 {
+
     // The grid's model goes with the window's children, after the record sets it reads.
     m_modelo->setRecordset(nullptr);
 }
@@ -627,6 +629,16 @@ db::Recordset &frmChequesRecebidos::AuxiliarSQL(const QString &sql)
     return *m_dtAux;
 }
 
+void frmChequesRecebidos::iniciaLeitura(const std::function<void()> &inicio)
+{
+    if (!ui::trap(contexto(QStringLiteral("AuxiliarSQL")), inicio)) throw ui::ErroInformado{};
+}
+
+void frmChequesRecebidos::relataLeitura(const db::EngineError &erro)
+{
+    ui::trap(contexto(QStringLiteral("AuxiliarSQL")), [&] { throw erro; });
+}
+
 db::Recordset &frmChequesRecebidos::lista() const
 {
     if (!m_dtCheque)
@@ -863,10 +875,17 @@ void frmChequesRecebidos::AtivaFiltro()
         SQLLista = cheques::SqlBaseLista() + (filtro.Ativo ? QStringLiteral(" ") + WhereLista : QString());
         m_lblFiltro->setText(l.legendaFiltro);
 
-        db::Recordset &total = AuxiliarSQL(l.sqlTotal);
-        total.moveFirst();
-        m_lblTotal->setText(
-            cheques::legendaTotal(total.eof() ? QVariant() : total.value(QStringLiteral("Total"))));
+        // The total follows the first screen of the list: read aside, shown when it comes.
+        iniciaLeitura([&] {
+            m_leituraTotal.select(
+                m_banco, l.sqlTotal, {}, this,
+                [this](const db::Rows &total) {
+                    m_lblTotal->setText(cheques::legendaTotal(
+                        total.count() > 0 ? total.at(0, QStringLiteral("Total")) : QVariant()));
+                },
+                [this](const db::EngineError &e) { relataLeitura(e); });
+        });
+        m_lblTotal->clear();
 
         SQLLista = l.sqlLista;
         lista().setSource(SQLLista);
@@ -931,19 +950,17 @@ void frmChequesRecebidos::PreencheCombos()
             {m_cboConta, QStringLiteral("Select Conta From Cheques_Recebidos Where IsNull(Conta)=False Group "
                                         "By Conta Order By Conta")},
         };
-        for (const auto &[combo, sql] : consultas) {
-            db::Recordset &aux = AuxiliarSQL(sql);
-            QStringList valores;
-            valores.reserve(aux.recordCount());
-            for (int i = 0; i < aux.recordCount(); ++i)
-                valores << aux.valueAt(i, 0).toString();
-            // One model for the whole list: thousands of accounts fill at once, not item by item.
-            const QString texto = combo->currentText();
-            combo->setModel(new QStringListModel(valores, combo));
-            combo->setCurrentIndex(-1);
-            combo->setEditText(texto);
+        // Read aside, each on its own: the entry face is usable at once, and each list joins its box
+        // when it comes, leaving alone what the user typed meanwhile.
+        for (size_t i = 0; i < std::size(consultas); ++i) {
+            QComboBox *combo = consultas[i].first;
+            iniciaLeitura([&] {
+                m_leituraCombos[i].texts(
+                    m_banco, consultas[i].second, {}, this,
+                    [combo](const QStringList &valores) { ui::setComboItems(combo, valores); },
+                    [this](const db::EngineError &e) { relataLeitura(e); });
+            });
         }
-        m_dtAux.reset();
     });
 }
 
@@ -959,18 +976,24 @@ void frmChequesRecebidos::dtCheque_Reposition()
 {
     trata(QStringLiteral("dtCheque_Reposition"), [&] {
         if (!m_dtCheque || m_dtCheque->bof() || m_dtCheque->eof()) return;
-        const db::Rows hoje =
-            m_banco.select(QStringLiteral("select sum(valor) as TVALOR, SUM(LIQUIDO) AS TLIQUIDO "
-                                          "FROM CHEQUES_RECEBIDOS WHERE DTBASE = ?"),
-                           {os::today()});
-        m_txtHojeLan->clear();
-        m_txtHojeLiq->clear();
-        if (hoje.count() > 0) {
-            if (const auto v = db::Currency::fromVariant(hoje.at(0, QStringLiteral("TVALOR"))))
-                m_txtHojeLan->setText(v->format());
-            if (const auto v = db::Currency::fromVariant(hoje.at(0, QStringLiteral("TLIQUIDO"))))
-                m_txtHojeLiq->setText(v->format());
-        }
+        m_leituraHoje.select(
+            m_banco,
+            QStringLiteral("select sum(valor) as TVALOR, SUM(LIQUIDO) AS TLIQUIDO "
+                           "FROM CHEQUES_RECEBIDOS WHERE DTBASE = ?"),
+            {os::today()}, this,
+            [this](const db::Rows &hoje) {
+                m_txtHojeLan->clear();
+                m_txtHojeLiq->clear();
+                if (hoje.count() > 0) {
+                    if (const auto v = db::Currency::fromVariant(hoje.at(0, QStringLiteral("TVALOR"))))
+                        m_txtHojeLan->setText(v->format());
+                    if (const auto v = db::Currency::fromVariant(hoje.at(0, QStringLiteral("TLIQUIDO"))))
+                        m_txtHojeLiq->setText(v->format());
+                }
+            },
+            [this](const db::EngineError &e) {
+                trata(QStringLiteral("dtCheque_Reposition"), [&] { throw e; });
+            });
     });
 }
 

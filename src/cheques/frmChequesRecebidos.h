@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
+#include "platform/db/Background.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
 #include "platform/widgets/Janela.h"
@@ -180,6 +182,10 @@ class frmChequesRecebidos : public ui::Janela
     QWidget *caixa(cheques::Caixa qual) const;
     void escolheDocumento(bool cnpj); // the option and the mask, without moving the focus
     void limiteDoValorFace();
+    // Reads aside report their failures where the reads made at once (AuxiliarSQL) reported them: a
+    // statement refused at the start also stops the caller's body; one that fails later is reported.
+    void iniciaLeitura(const std::function<void()> &inicio);
+    void relataLeitura(const db::EngineError &erro);
 
     QString SQLBase;
     QString SQLLista;
@@ -203,6 +209,9 @@ class frmChequesRecebidos : public ui::Janela
     // The boxes the deságio, IOF and net were last fixed for (a typed net, a loaded cheque).
     std::optional<cheques::EntradasValores> m_valoresDe;
     QTimer *m_relogioHoje = nullptr; // today's totals after the user's moves through the grid
+    // What the first screen does not wait for: the list's total, today's totals, the entry face's lists.
+    db::BackgroundRead m_leituraTotal, m_leituraHoje;
+    std::array<db::BackgroundRead, 3> m_leituraCombos;
 
     ui::ToggleTabs *m_abas = nullptr;
     ui::ToggleButton *m_cmdAberto = nullptr;

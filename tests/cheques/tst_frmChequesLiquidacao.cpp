@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "Filho.h"
+#include "GradeApoio.h"
+#include "Leituras.h"
 #include "GravacaoApoio.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/db/RecordsetModel.h"
@@ -53,11 +55,6 @@ class TstFrmChequesLiquidacao : public QObject
 namespace
 {
 
-// The register's grid model, as its grid shows it.
-db::RecordsetModel *modelo(const QWidget &w)
-{
-    return static_cast<db::RecordsetModel *>(filho<QTableView>(w, "dgrCheques")->model());
-}
 
 
 // Every right granted but the letters in `negadas`.
@@ -506,6 +503,7 @@ void TstFrmChequesLiquidacao::falhaNaJanelaNadaMuda()
     frmChequesRecebidos w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(leiturasRespondidas());
     const QString total = filho<QLabel>(w, "lblTotal")->text();
     if (botao == "cmdNovo") {
         clica(filho<QPushButton>(w, "cmdNovo"));
@@ -528,6 +526,7 @@ void TstFrmChequesLiquidacao::falhaNaJanelaNadaMuda()
     } else {
         QVERIFY(filho<QFrame>(w, "frGridCheque")->isVisible());
         QCOMPARE(linhasDaGrade(w), 2);
+        QVERIFY(leiturasRespondidas());
         QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), total);
     }
 }

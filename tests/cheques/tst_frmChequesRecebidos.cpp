@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "Filho.h"
+#include "GradeApoio.h"
+#include "Leituras.h"
 #include "TempFolder.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/db/Database.h"
@@ -41,11 +43,6 @@
 namespace
 {
 
-// The register's grid model, as its grid shows it.
-db::RecordsetModel *modelo(const QWidget &w)
-{
-    return static_cast<db::RecordsetModel *>(filho<QTableView>(w, "dgrCheques")->model());
-}
 
 
 // Rights by letter; a letter in `negadas` is refused.
@@ -118,15 +115,6 @@ class Dados : public TempFolder
     db::Database banco;
 };
 
-// The cheque codes the grid shows, top to bottom (the last column).
-QStringList codigos(const frmChequesRecebidos &w)
-{
-    QStringList r;
-    const db::RecordsetModel *m = modelo(w);
-    for (int i = 0; i < m->rowCount(); ++i)
-        r << m->data(m->index(i, 15)).toString();
-    return r;
-}
 
 // The cheque number of the grid's current row.
 QString chequeAtual(const frmChequesRecebidos &w)
@@ -354,6 +342,7 @@ void TstFrmChequesRecebidos::abasEOrdem()
 
     QTest::mouseClick(::aba(w, aba), Qt::LeftButton);
     clicaOpcao(w, ordem);
+    QVERIFY(leiturasRespondidas());
     QCOMPARE(w.statusAba(), status);
     QCOMPARE(filho<ui::ToggleTabs>(w, "abas")->tab(filho<ui::ToggleTabs>(w, "abas")->index())->objectName(), aba);
     QCOMPARE(codigos(w), esperados);
@@ -428,6 +417,7 @@ void TstFrmChequesRecebidos::filtroAoAbrir()
     Tessar::OrigemDoFiltro = Tessar::OrigemFiltro(origem);
 
     frmChequesRecebidos w;
+    QVERIFY(leiturasRespondidas());
     QCOMPARE(codigos(w), esperados);
     QCOMPARE(filho<QLabel>(w, "lblFiltro")->text(), legenda);
     QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), total);
@@ -448,6 +438,7 @@ void TstFrmChequesRecebidos::botaoFiltrar()
         filho<QPushButton>(*f, "cmdOk")->click();
     });
     filho<QPushButton>(w, "cmdOpcoes")->click();
+    QVERIFY(leiturasRespondidas());
     QCOMPARE(codigos(w), QStringList{"5"});
     QCOMPARE(filho<QLabel>(w, "lblFiltro")->text(), QStringLiteral("Filtro: Sacado: SILVA*"));
     QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), QStringLiteral("R$ 10,25"));
@@ -529,6 +520,7 @@ void TstFrmChequesRecebidos::totaisDoDia()
     mostra(w);
     // Every cheque based today, whatever its status and whatever the list shows.
     QTest::mouseClick(aba(w, "cmdLiquidados"), Qt::LeftButton);
+    QVERIFY(leiturasRespondidas());
     QCOMPARE(filho<QLineEdit>(w, "txtHojeLan")->text(), QStringLiteral("1.350,50"));
     QCOMPARE(filho<QLineEdit>(w, "txtHojeLiq")->text(), QStringLiteral("1.295,50"));
 
@@ -536,6 +528,7 @@ void TstFrmChequesRecebidos::totaisDoDia()
     Tessar::Filtro.Texto1 = QStringLiteral("99999999");
     Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;
     w.AtivaFiltro();
+    QVERIFY(leiturasRespondidas());
     QVERIFY(codigos(w).isEmpty());
     QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), QStringLiteral("R$ 0,00"));
     QCOMPARE(filho<QLineEdit>(w, "txtHojeLan")->text(), QStringLiteral("1.350,50"));
@@ -544,6 +537,7 @@ void TstFrmChequesRecebidos::totaisDoDia()
     Tessar::Filtro.Texto1.clear();
     os::setClock([] { return QDateTime(QDate(2024, 3, 6), QTime(9, 0)); });
     w.AtivaFiltro();
+    QVERIFY(leiturasRespondidas());
     QVERIFY(filho<QLineEdit>(w, "txtHojeLan")->text().isEmpty());
     QVERIFY(filho<QLineEdit>(w, "txtHojeLiq")->text().isEmpty());
     QVERIFY(contextos.isEmpty());
@@ -607,6 +601,7 @@ void TstFrmChequesRecebidos::enterComoTabEDuploClique()
     QCOMPARE(chequeAtual(w), QStringLiteral("120002"));
 
     modoEntrada(w);
+    QVERIFY(leiturasRespondidas());
     // The combos offer the distinct stored values, in order, from the moment the entry face shows.
     QCOMPARE(filho<QComboBox>(w, "cboBanco")->count(), 2);
     QCOMPARE(filho<QComboBox>(w, "cboBanco")->itemText(0), QStringLiteral("001"));
@@ -711,6 +706,7 @@ void TstFrmChequesRecebidos::errosRelatadosSemEncerrar()
     QFETCH(QString, contexto);
     frmChequesRecebidos w;
     mostra(w);
+    QVERIFY(leiturasRespondidas());
     const QString totalAntes = filho<QLabel>(w, "lblTotal")->text();
     m_dados->banco.execute(QStringLiteral("DROP TABLE CHEQUES_RECEBIDOS"));
     auto roda = [&] {
