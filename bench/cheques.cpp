@@ -1,12 +1,22 @@
-// The cheque register on 1,000,000 cheques: what a status tab does (the list's total, the list
-// itself, its first screen of rows and today's totals), against the sqlite3 shell running the
-// same selection.
+// The cheque register window on 1,000,000 cheques, timed as the user meets it: from the command
+// (opening the window, a tab, an order, "&Novo") to the grid's rows painted, offscreen, against a
+// plain SQLite program reading the first screen of the same list (and the sqlite3 shell) in the
+// same run.
 
 #include "Bench.h"
 #include "Gerador.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,18 +25,23 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <random>
 
-#include "platform/db/Currency.h"
+#include "platform/access/ControleAcesso.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
-#include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
+#include "platform/os/Os.h"
+#include "shell/services/Acesso.h"
 #include "shell/services/Tessar.h"
 #include "data/AtzMDB_Vardo.h"
 #include "data/AtzMdb.h"
-#include "cheques/ChequeLista.h"
+#include "cheques/frmChequesRecebidos.h"
 
 namespace
 {
@@ -102,14 +117,119 @@ double shellMs(const QString &shell, const QString &path, const QString &sql)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-struct Case {
-    const char *name;
-    QString statusAba;
-    cheques::OrdemLista ordem;
-    QString sacado;     // the filter's drawer text, or empty for no filter
-    QString plainWhere; // the same selection in SQLite's own SQL, for the shell
-    QString plainOrder;
+
+// Every right granted: the benchmark times the commands, not the log-on.
+struct TodosOsDireitos : useraccess::ControleAcesso {
+    bool TemPermissao(const QString &, const QString &) override { return true; }
 };
+
+const QString Columns =
+    "CHEQUES_RECEBIDOS.RESPONSAVEL, CLIENTES.NOME, CHEQUES_RECEBIDOS.CPF, CHEQUES_RECEBIDOS.SACADO, "
+    "CHEQUES_RECEBIDOS.BANCO, CHEQUES_RECEBIDOS.AGENCIA, CHEQUES_RECEBIDOS.CONTA, CHEQUES_RECEBIDOS.CHEQUE, "
+    "CHEQUES_RECEBIDOS.DTBASE, CHEQUES_RECEBIDOS.VENCIMENTO, CHEQUES_RECEBIDOS.VENC_REAL, "
+    "CHEQUES_RECEBIDOS.VALOR, CHEQUES_RECEBIDOS.LIQUIDO, CHEQUES_RECEBIDOS.STATUS, "
+    "CHEQUES_RECEBIDOS.OBSERVACAO, CHEQUES_RECEBIDOS.CODIGO";
+
+// The register's list in SQLite's own SQL, first screen only.
+QString plainList(const QString &where, const QString &order)
+{
+    return "SELECT " + Columns +
+           " FROM CHEQUES_RECEBIDOS INNER JOIN CLIENTES ON CHEQUES_RECEBIDOS.RESPONSAVEL = CLIENTES.CODIGO" +
+           (where.isEmpty() ? QString() : " WHERE " + where) + " ORDER BY " + order + " LIMIT " +
+           QString::number(ScreenRows);
+}
+
+// A plain SQLite program: opens the file, reads every column of the statement's rows as text, closes.
+double plainMs(const QString &path, const QString &sql)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    check(h, sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &s, nullptr), "prepare");
+    int cells = 0;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(s); ++i)
+            if (sqlite3_column_text(s, i)) ++cells;
+    sqlite3_finalize(s);
+    sqlite3_close(h);
+    Q_UNUSED(cells);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? -1 : v.at(v.size() / 2);
+}
+
+QString list(const QList<double> &v)
+{
+    QStringList s;
+    for (double x : v)
+        s << QString::number(x, 'f', 1);
+    return s.join(" / ");
+}
+
+// Tells when a widget paints with `pronto` holding.
+class Pintura : public QObject
+{
+  public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && o == alvo && (!pronto || pronto())) pintou = true;
+        return false;
+    }
+    QObject *alvo = nullptr;
+    std::function<bool()> pronto;
+    bool pintou = false;
+};
+
+// Milliseconds from the command to the first paint of the widget it leaves on screen (-1: none).
+double ateAPintura(const std::function<void()> &comando, const std::function<QWidget *()> &alvo,
+                   std::function<bool()> pronto)
+{
+    Pintura p;
+    p.pronto = std::move(pronto);
+    QElapsedTimer t;
+    t.start();
+    comando();
+    QWidget *a = alvo();
+    p.alvo = a;
+    a->installEventFilter(&p);
+    while (!p.pintou && t.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    a->removeEventFilter(&p);
+    return p.pintou ? ms : -1;
+}
+
+// Turns the event loop until cond holds; the longest time the loop went without turning is put in pausa.
+bool ate(const std::function<bool()> &cond, double *pausa = nullptr, int limite = 120000)
+{
+    QElapsedTimer t, volta;
+    t.start();
+    volta.start();
+    double maior = 0;
+    while (!cond() && t.elapsed() < limite) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        maior = std::max(maior, double(volta.nsecsElapsed()) / 1e6);
+        volta.restart();
+    }
+    if (pausa) *pausa = maior;
+    return cond();
+}
+
+template <typename T> T *filho(QWidget *w, const char *nome)
+{
+    T *c = w->findChild<T *>(QString::fromLatin1(nome));
+    if (!c) {
+        std::fprintf(stderr, "no widget %s\n", nome);
+        std::exit(3);
+    }
+    return c;
+}
 
 bool run(const bench::Options &options)
 {
@@ -124,143 +244,132 @@ bool run(const bench::Options &options)
                     .arg(double(t.elapsed()) / 1000.0, 0, 'f', 1)
                     .arg(double(QFileInfo(path).size()) / 1048576.0, 0, 'f', 0));
     const QString shell = QStandardPaths::findExecutable("sqlite3");
-    if (shell.isEmpty()) bench::info("sqlite3 shell", "not found: no comparison");
 
-    db::Database db = db::Database::open(path);
-    const QString columns =
-        "CHEQUES_RECEBIDOS.RESPONSAVEL, CLIENTES.NOME, CHEQUES_RECEBIDOS.CPF, CHEQUES_RECEBIDOS.SACADO, "
-        "CHEQUES_RECEBIDOS.BANCO, CHEQUES_RECEBIDOS.AGENCIA, CHEQUES_RECEBIDOS.CONTA, "
-        "CHEQUES_RECEBIDOS.CHEQUE, "
-        "CHEQUES_RECEBIDOS.DTBASE, CHEQUES_RECEBIDOS.VENCIMENTO, CHEQUES_RECEBIDOS.VENC_REAL, "
-        "CHEQUES_RECEBIDOS.VALOR, CHEQUES_RECEBIDOS.LIQUIDO, CHEQUES_RECEBIDOS.STATUS, "
-        "CHEQUES_RECEBIDOS.OBSERVACAO, CHEQUES_RECEBIDOS.CODIGO";
-    const QList<Case> cases = {
-        {"tab Abertos, order of entry (the opening)", "AB", cheques::OrdemLista::Clientes, "",
-         "CHEQUES_RECEBIDOS.STATUS = 'AB'", "CHEQUES_RECEBIDOS.CODIGO"},
-        {"tab Todos, by real due date", cheques::TodosStatus, cheques::OrdemLista::Vencimento, "", "",
-         "CHEQUES_RECEBIDOS.VENC_REAL"},
-        {"tab Liquidados, by value", "LI", cheques::OrdemLista::Valor, "", "CHEQUES_RECEBIDOS.STATUS = 'LI'",
-         "CHEQUES_RECEBIDOS.VALOR"},
-        {"tab Abertos, drawer filter SILVA, by cheque", "AB", cheques::OrdemLista::Cheque, "SILVA",
-         "CHEQUES_RECEBIDOS.SACADO LIKE '%SILVA%' AND CHEQUES_RECEBIDOS.STATUS = 'AB'",
-         "CHEQUES_RECEBIDOS.CHEQUE"},
+    Tessar::PastaDados = dir.path();
+    Tessar::DefineObjAcesso(std::make_unique<TodosOsDireitos>());
+    os::setClock([] { return QDateTime(Today, QTime(10, 0)); });
+
+    // The window against the plain program, in turns, so that both meet the same caches.
+    auto compara = [&](const QString &what, const QList<double> &window, const QString &sql, double limit) {
+        QList<double> plain;
+        for (int i = 0; i < 3; ++i)
+            plain << plainMs(path, sql);
+        bench::info("  window, command to rows painted (ms)", list(window));
+        bench::info("  plain SQLite, open + first 25 rows (ms)", list(plain));
+        if (!shell.isEmpty())
+            bench::info("  sqlite3 shell, first 25 rows (ms)", QString::number(shellMs(shell, path, sql), 'f', 1));
+        const double w = median(window), p = median(plain);
+        if (w < 0 || window.contains(-1)) {
+            bench::info("  the grid never painted its rows", "MISSED");
+            return false;
+        }
+        bool ok = bench::figure("  window over plain SQLite (medians)", w / p, "x", 2.0);
+        if (limit > 0) ok = bench::figure("  " + what + ": first rows painted (median)", w, "ms", limit) && ok;
+        return ok;
     };
 
-    for (const Case &c : cases) {
-        bench::info(c.name, "");
-        Tessar::RegistroFiltro filtro;
-        filtro.Ativo = true;
-        filtro.Texto2 = c.sacado;
-        const cheques::Lista l = cheques::AtivaFiltro(filtro, c.statusAba, c.ordem);
+    std::unique_ptr<frmChequesRecebidos> w;
+    db::RecordsetModel *modelo = nullptr;
+    QLabel *total = nullptr;
+    auto viewport = [&]() -> QWidget * { return filho<QTableView>(w.get(), "dgrCheques")->viewport(); };
+    auto comLinhas = [&] { return modelo->rowCount() > 0; };
+    // The rest of the work the user does not see first: the key list and the total.
+    auto assentada = [&] { return !modelo->loading() && !total->text().trimmed().isEmpty(); };
 
-        double totalMs = 0, listMs = 0, screenMs = 0, todayMs = 0;
-        int rows = 0;
-        QString total;
-        const double whole = bench::bestMs(3, [&] {
-            QElapsedTimer step;
-            step.start();
-            {
-                db::Recordset aux(db, l.sqlTotal); // the window's AuxiliarSQL
-                aux.moveFirst();
-                total = cheques::legendaTotal(aux.eof() ? QVariant() : aux.value("Total"));
-            }
-            totalMs = double(step.nsecsElapsed()) / 1e6;
-            step.restart();
-            db::Recordset list(db, l.sqlLista);
-            db::RecordsetModel model(&list);
-            rows = model.rowCount();
-            listMs = double(step.nsecsElapsed()) / 1e6;
-            step.restart();
-            int cells = 0;
-            for (int r = 0; r < std::min(ScreenRows, rows); ++r)
-                for (int col = 0; col < model.columnCount(); ++col)
-                    if (!model.data(model.index(r, col)).toString().isEmpty()) ++cells;
-            screenMs = double(step.nsecsElapsed()) / 1e6;
-            step.restart();
-            db.select("select sum(valor) as TVALOR, SUM(LIQUIDO) AS TLIQUIDO FROM CHEQUES_RECEBIDOS WHERE "
-                      "DTBASE = ?",
-                      {Today});
-            todayMs = double(step.nsecsElapsed()) / 1e6;
-            Q_UNUSED(cells);
-        });
-        bench::info("  rows listed, total", QString("%1, %2").arg(rows).arg(total));
-        bench::info("  total / list keys / first screen / today's totals", QString("%1 / %2 / %3 / %4 ms")
-                                                                               .arg(totalMs, 0, 'f', 1)
-                                                                               .arg(listMs, 0, 'f', 1)
-                                                                               .arg(screenMs, 0, 'f', 1)
-                                                                               .arg(todayMs, 0, 'f', 1));
-        met = bench::figure("  first screen of rows after the list query", screenMs, "ms", 150) && met;
-
-        if (shell.isEmpty()) continue;
-        const QString where = c.plainWhere.isEmpty() ? QString() : " WHERE " + c.plainWhere;
-        const QString whereAlone = QString(c.plainWhere).replace("CHEQUES_RECEBIDOS.", "");
-        const QString sql =
-            "SELECT SUM(VALOR) FROM CHEQUES_RECEBIDOS" +
-            (whereAlone.isEmpty() ? QString() : " WHERE " + whereAlone) + "; SELECT " + columns +
-            " FROM CHEQUES_RECEBIDOS INNER JOIN CLIENTES ON CHEQUES_RECEBIDOS.RESPONSAVEL = CLIENTES.CODIGO" +
-            where + " ORDER BY " + c.plainOrder +
-            "; SELECT SUM(VALOR), SUM(LIQUIDO) FROM CHEQUES_RECEBIDOS WHERE DTBASE = '" +
-            Today.toString("yyyy-MM-dd") + "';";
-        double best = -1;
-        for (int i = 0; i < 3; ++i) {
-            const double ms = shellMs(shell, path, sql);
-            if (ms >= 0 && (best < 0 || ms < best)) best = ms;
-        }
-        const int plainRows = db.scalar("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS INNER JOIN CLIENTES ON "
-                                        "CHEQUES_RECEBIDOS.RESPONSAVEL = CLIENTES.CODIGO" +
-                                        (where.isEmpty() ? QString() : QString(where).replace("%", "*")))
-                                  .toInt();
-        bench::info("  register (whole) / sqlite3 shell, same selection",
-                    QString("%1 ms / %2 ms, %3 / %4 rows")
-                        .arg(whole, 0, 'f', 1)
-                        .arg(best, 0, 'f', 1)
-                        .arg(rows)
-                        .arg(plainRows));
-        if (best > 0) met = bench::figure("  register over the shell", whole / best, "x", 2.0) && met;
-        if (plainRows != rows) {
-            bench::info("  the rows differ from the shell's", "MISSED");
-            met = false;
-        }
+    bench::info("open the register: tab Abertos, order of entry", "");
+    QList<double> abrir, completa;
+    double pausa = 0, maiorPausa = 0;
+    for (int i = 0; i < 3; ++i) {
+        w.reset();
+        QElapsedTimer desde;
+        desde.start();
+        abrir << ateAPintura(
+            [&] {
+                w = std::make_unique<frmChequesRecebidos>();
+                modelo = qobject_cast<db::RecordsetModel *>(filho<QTableView>(w.get(), "dgrCheques")->model());
+                total = filho<QLabel>(w.get(), "lblTotal");
+                w->show();
+            },
+            viewport, comLinhas);
+        ate(assentada, &pausa);
+        maiorPausa = std::max(maiorPausa, pausa);
+        completa << double(desde.nsecsElapsed()) / 1e6;
     }
+    bench::info("  rows listed, total", QString("%1, %2").arg(modelo->rowCount()).arg(total->text()));
+    met = compara("open", abrir,
+                  plainList("CHEQUES_RECEBIDOS.STATUS = 'AB'", "CHEQUES_RECEBIDOS.CODIGO"), 250) && met;
+    bench::info("  until every row and the total are in (ms)", list(completa));
+    met = bench::figure("  longest the window stops meanwhile", maiorPausa, "ms", 100) && met;
 
-    // "Localizar Cheque nº": a prefix typed into the search box, on the opening list.
-    {
-        Tessar::RegistroFiltro filtro;
-        const cheques::Lista l = cheques::AtivaFiltro(filtro, "AB", cheques::OrdemLista::Clientes);
-        db::Recordset list(db, l.sqlLista);
-        list.moveFirst();
-        for (const char *prefix : {"12", "99998"}) {
-            const cheques::Condicao c = cheques::CondicaoLocalizarCheque(prefix);
-            bool found = false;
-            const double ms = bench::bestMs(3, [&] {
-                list.moveFirst();
-                found = list.findFirst(c.sql, c.parametros);
-            });
-            bench::info(
-                QString("search box: first cheque beginning with %1").arg(prefix),
-                QString("%1 ms (row %2)").arg(ms, 0, 'f', 1).arg(found ? list.absolutePosition() : -1));
-        }
+    auto clica = [](QAbstractButton *b) { return [b] { b->click(); }; };
+    auto *abaAbertos = filho<QAbstractButton>(w.get(), "cmdAberto");
+    auto *abaTodos = filho<QAbstractButton>(w.get(), "cmdTodos");
+    auto *optCli = filho<QRadioButton>(w.get(), "optCli");
+    auto *optValor = filho<QRadioButton>(w.get(), "optValor");
+
+    bench::info("tab change: Abertos to Todos, order of entry", "");
+    QList<double> aba;
+    maiorPausa = 0;
+    for (int i = 0; i < 3; ++i) {
+        abaAbertos->click();
+        ate(assentada);
+        aba << ateAPintura(clica(abaTodos), viewport, comLinhas);
+        ate(assentada, &pausa);
+        maiorPausa = std::max(maiorPausa, pausa);
     }
+    bench::info("  rows listed, total", QString("%1, %2").arg(modelo->rowCount()).arg(total->text()));
+    met = compara("tab", aba, plainList("", "CHEQUES_RECEBIDOS.CODIGO"), 0) && met;
+    met = bench::figure("  longest the window stops until all is in", maiorPausa, "ms", 100) && met;
 
-    // What the window reads once, when its entry face is first uncovered.
-    double combos = bench::bestMs(1, [&] {
-        for (const char *sql :
-             {"Select Banco From Cheques_Recebidos Where IsNull(Banco)=False Group By Banco Order By Banco",
-              "Select Agencia From Cheques_Recebidos Where IsNull(Agencia)=False Group By Agencia Order by "
-              "Agencia",
-              "Select Conta From Cheques_Recebidos Where IsNull(Conta)=False Group By Conta Order By "
-              "Conta"}) {
-            db::Recordset aux(db, sql);
-            QStringList values;
-            for (int i = 0; i < aux.recordCount(); ++i)
-                values << aux.valueAt(i, 0).toString();
-        }
-    });
-    bench::info("entry face: the bank, branch and account combos", QString("%1 ms").arg(combos, 0, 'f', 1));
-    met = bench::figure("peak memory", bench::peakMemoryMb(), "MB", 400) && met;
+    bench::info("order change: Todos, by value", "");
+    QList<double> ordem;
+    maiorPausa = 0;
+    for (int i = 0; i < 3; ++i) {
+        optCli->setChecked(true);
+        ate(assentada);
+        ordem << ateAPintura([&] { optValor->setChecked(true); }, viewport, comLinhas);
+        ate(assentada, &pausa);
+        maiorPausa = std::max(maiorPausa, pausa);
+    }
+    met = compara("order", ordem, plainList("", "CHEQUES_RECEBIDOS.VALOR"), 0) && met;
+    met = bench::figure("  longest the window stops until all is in", maiorPausa, "ms", 100) && met;
+
+    // "&Novo" on its first use in the window: the entry face painted with the focus in its first box,
+    // then the bank, branch and account lists, which come without stopping the window.
+    bench::info("\"&Novo\": the entry face, then its lists", "");
+    auto *entrada = filho<QFrame>(w.get(), "frEditCheque");
+    auto *cliente = filho<QWidget>(w.get(), "txtCliente");
+    const std::array<QComboBox *, 3> combos = {filho<QComboBox>(w.get(), "cboBanco"),
+                                               filho<QComboBox>(w.get(), "cboAgencia"),
+                                               filho<QComboBox>(w.get(), "cboConta")};
+    QElapsedTimer desde;
+    desde.start();
+    const double novo = ateAPintura(clica(filho<QAbstractButton>(w.get(), "cmdNovo")), [&] { return entrada; },
+                                    [&] { return cliente->hasFocus(); });
+    ate([&] { return std::all_of(combos.begin(), combos.end(), [](QComboBox *c) { return c->count() > 0; }); },
+        &pausa);
+    const double listas = double(desde.nsecsElapsed()) / 1e6;
+    met = bench::figure("  entry face usable", novo, "ms", 200) && met;
+    bench::info("  lists complete (ms), items",
+                QString("%1, %2 / %3 / %4")
+                    .arg(listas, 0, 'f', 1)
+                    .arg(combos[0]->count())
+                    .arg(combos[1]->count())
+                    .arg(combos[2]->count()));
+    met = bench::figure("  longest the window stops meanwhile", pausa, "ms", 100) && met;
+    double plainListas = 0;
+    for (const char *c : {"BANCO", "AGENCIA", "CONTA"})
+        plainListas += plainMs(path, QString("SELECT %1 FROM CHEQUES_RECEBIDOS WHERE %1 IS NOT NULL GROUP BY %1 "
+                                             "ORDER BY %1")
+                                         .arg(c));
+    bench::info("  plain SQLite, the three lists one after another (ms)", QString::number(plainListas, 'f', 1));
+
+    w.reset();
+    met = bench::figure("peak memory", bench::peakMemoryMb(), "MB", 250) && met;
     return met;
 }
 
-bench::Register section("cheques", "cheque register: list, total and first screen on 1,000,000 cheques", run);
+bench::Register section("cheques", "cheque register window on 1,000,000 cheques: open, tab, order, \"&Novo\"",
+                        run);
 
 } // namespace
