@@ -186,6 +186,8 @@ class Pintura : public QObject
     bool pintou = false;
 };
 
+QList<double> g_proprio; // of each command timed, the part before the event loop turns again
+
 // Milliseconds from the command to the first paint of the widget it leaves on screen (-1: none).
 double ateAPintura(const std::function<void()> &comando, const std::function<QWidget *()> &alvo,
                    std::function<bool()> pronto)
@@ -195,6 +197,7 @@ double ateAPintura(const std::function<void()> &comando, const std::function<QWi
     QElapsedTimer t;
     t.start();
     comando();
+    g_proprio << double(t.nsecsElapsed()) / 1e6;
     QWidget *a = alvo();
     p.alvo = a;
     a->installEventFilter(&p);
@@ -255,6 +258,8 @@ bool run(const bench::Options &options)
         for (int i = 0; i < 3; ++i)
             plain << plainMs(path, sql);
         bench::info("  window, command to rows painted (ms)", list(window));
+        bench::info("  of which the command itself, before the paint (ms)", list(g_proprio));
+        g_proprio.clear();
         bench::info("  plain SQLite, open + first 25 rows (ms)", list(plain));
         if (!shell.isEmpty())
             bench::info("  sqlite3 shell, first 25 rows (ms)", QString::number(shellMs(shell, path, sql), 'f', 1));
