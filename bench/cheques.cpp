@@ -178,12 +178,18 @@ class Pintura : public QObject
   public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint && o == alvo && (!pronto || pronto())) pintou = true;
+        if (e->type() == QEvent::Paint && o == alvo && !pintou && (!pronto || pronto())) {
+            pintou = true;
+            // When it paints: the same turn of the event loop may go on to other events.
+            ms = double(relogio->nsecsElapsed()) / 1e6;
+        }
         return false;
     }
     QObject *alvo = nullptr;
     std::function<bool()> pronto;
+    const QElapsedTimer *relogio = nullptr;
     bool pintou = false;
+    double ms = -1;
 };
 
 QList<double> g_proprio; // of each command timed, the part before the event loop turns again
@@ -195,6 +201,7 @@ double ateAPintura(const std::function<void()> &comando, const std::function<QWi
     Pintura p;
     p.pronto = std::move(pronto);
     QElapsedTimer t;
+    p.relogio = &t;
     t.start();
     comando();
     g_proprio << double(t.nsecsElapsed()) / 1e6;
@@ -203,9 +210,8 @@ double ateAPintura(const std::function<void()> &comando, const std::function<QWi
     a->installEventFilter(&p);
     while (!p.pintou && t.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
     a->removeEventFilter(&p);
-    return p.pintou ? ms : -1;
+    return p.ms;
 }
 
 // Turns the event loop until cond holds; the longest time the loop went without turning is put in pausa.
