@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,6 +55,14 @@ ReportPreview::ReportPreview(const ReportDocument &document, QWidget *parent)
         }
     });
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageLabel(); });
+    // Fitting the page to the width keeps the view's centre when the window grows (a window
+    // manager maximises it after the show), which scrolls past the report's title: until the
+    // user scrolls or pages, the view stays at the first page's top.
+    if ((m_view = m_preview->findChild<QGraphicsView *>())) {
+        m_view->installEventFilter(this);
+        for (QScrollBar *bar : {m_view->verticalScrollBar(), m_view->horizontalScrollBar()})
+            connect(bar, &QAbstractSlider::actionTriggered, this, [this] { m_userMoved = true; });
+    }
 
     // Printing, saving and closing carry their names; paging and zoom are icons with tooltips.
     auto add = [&](const QString &text, const QIcon &icon, const QKeySequence &key, auto slot,
@@ -58,6 +70,7 @@ ReportPreview::ReportPreview(const ReportDocument &document, QWidget *parent)
         QAction *a = bar->addAction(icon, text);
         a->setShortcut(key);
         a->setToolTip(QString(text).remove(QLatin1Char('&')));
+        connect(a, &QAction::triggered, this, [this] { m_userMoved = true; }); // the user's view from now on
         connect(a, &QAction::triggered, this, slot);
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
             button->setToolButtonStyle(named || icon.isNull() ? Qt::ToolButtonTextBesideIcon
@@ -120,6 +133,27 @@ ReportPreview::ReportPreview(const ReportDocument &document, QWidget *parent)
     m_preview->fitToWidth();
     m_preview->updatePreview();
     updatePageLabel();
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) QTimer::singleShot(0, this, [this] { showFirstPageTop(); });
+}
+
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the view's own handling of the resize has fitted the page again.
+    if (watched == m_view && event->type() == QEvent::Resize && !m_userMoved)
+        QTimer::singleShot(0, this, [this] { showFirstPageTop(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportPreview::showFirstPageTop()
+{
+    if (m_userMoved || !m_view) return;
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->minimum());
+    m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->minimum());
 }
 
 int ReportPreview::pageCount() const

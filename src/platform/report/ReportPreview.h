@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPrinter>
 
+class QGraphicsView;
 class QLabel;
 class QPrintPreviewWidget;
 
@@ -25,13 +26,21 @@ class ReportPreview : public QDialog
     void printReport();
     void savePdf();
 
+  protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void updatePageLabel();
+    // The view at the top of the first page, where the report's title is.
+    void showFirstPageTop();
 
     const ReportDocument &m_document;
     QPrinter m_printer;
     QPrintPreviewWidget *m_preview = nullptr;
     QLabel *m_pageLabel = nullptr;
+    QGraphicsView *m_view = nullptr; // the preview's own view of the pages
+    bool m_userMoved = false;        // the user has scrolled, paged or zoomed: the view is his
 };
 
 } // namespace report

@@ -9,6 +9,8 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "Fixture.h"
@@ -354,17 +356,34 @@ class TestEngine : public QObject
         QString title;
         bool maximised = false;
         int pages = 0;
+        bool scrollable = false, atTop = false;
         QTimer::singleShot(0, [&] {
             auto *preview = qobject_cast<report::ReportPreview *>(QApplication::activeModalWidget());
             if (!preview) return;
             title = preview->windowTitle();
             maximised = preview->windowState() & Qt::WindowMaximized;
             pages = preview->pageCount();
+            // It opens at the top of the first page, where the title is, not scrolled past it.
+            if (auto *view = preview->previewWidget()->findChild<QGraphicsView *>()) {
+                QScrollBar *bar = view->verticalScrollBar();
+                QTest::qWait(100);
+                scrollable = bar->maximum() > bar->minimum();
+                atTop = bar->value() == bar->minimum();
+                // A window manager may size the window again after it is shown.
+                preview->showNormal();
+                preview->resize(500, 400);
+                QTest::qWait(50);
+                preview->resize(1400, 1000);
+                QTest::qWait(100);
+                atTop = atTop && bar->value() == bar->minimum();
+            }
             preview->reject();
         });
         c.setAction(report::RunToWindow);
         QCOMPARE(title, QStringLiteral("Visualização de Relatório"));
         QVERIFY(maximised);
+        QVERIFY(scrollable);
+        QVERIFY(atTop);
         QCOMPARE(pages, c.printToPdf(folder.file(QStringLiteral("x.pdf"))));
         QVERIFY(pages >= 2);
     }
