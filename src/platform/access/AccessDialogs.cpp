@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -329,11 +330,24 @@ void UserManagementDialog::showUser()
             m_rights->setItem(r, c, item);
         }
     }
+    fitRights();
     m_note->setText(admin ? QStringLiteral("O administrador tem todos os direitos em todas as áreas.")
                     : areas.isEmpty()
                         ? QStringLiteral("As áreas aparecem aqui quando o sistema as usa pela primeira vez.")
                         : QString());
     m_loading = false;
+}
+
+void UserManagementDialog::fitRights()
+{
+    // Every right's column in view, beside the areas' names: the grid is never narrower than
+    // them, with room for a vertical scroll bar when the areas outgrow its height.
+    int width = 2 * m_rights->frameWidth() + m_rights->verticalHeader()->sizeHint().width() +
+                m_rights->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_rights);
+    m_rights->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    for (int c = 0; c < m_rights->columnCount(); ++c)
+        width += m_rights->horizontalHeader()->sectionSize(c);
+    m_rights->setMinimumWidth(width);
 }
 
 void UserManagementDialog::newUser()

@@ -87,6 +87,7 @@ class UserManagementDialog : public QDialog
   private:
     void reloadUsers(const QString &select = {});
     void showUser();
+    void fitRights();
     void newUser();
     void removeUser();
     void resetPassword();

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -321,6 +322,12 @@ class TestControleAcesso : public QObject
             QCOMPARE(grid->item(0, 0)->checkState(), Qt::Checked);   // C
             QCOMPARE(grid->item(0, 1)->checkState(), Qt::Unchecked); // A
             grid->item(0, 1)->setCheckState(Qt::Checked);
+            // The four rights' columns fit beside the areas' names, "R" too, with no scrolling.
+            int colunas = 0;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                colunas += grid->horizontalHeader()->sectionSize(c);
+            QVERIFY2(grid->width() - 2 * grid->frameWidth() - grid->verticalHeader()->sizeHint().width() >= colunas,
+                     qPrintable(QStringLiteral("%1 < %2").arg(grid->width()).arg(colunas)));
             press(d, "cmdFechar");
         });
         m_access->GerenciaUsuarios();
