@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include <cstdio>
@@ -124,6 +125,18 @@ void record(const ShownMessage &message)
 
 } // namespace
 
+QString displayedText(const QString &text)
+{
+    // A lone carriage return separates lines in the system's texts.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The system's texts put a space before "?", "!" and ":": a no-break space keeps the mark with
+    // its word, so a wrapped question never ends on a lone "?".
+    static const QRegularExpression antesDoSinal(QStringLiteral(" +(?=[?!:])"));
+    shown.replace(antesDoSinal, QString(QChar(0x00A0)));
+    return shown;
+}
+
 Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &title, int defaultButton,
               QWidget *parent)
 {
@@ -153,11 +166,7 @@ Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
     box.setIcon(messageIcon(icon));
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText); // a client's name with '<' is shown as typed
-    // A lone carriage return separates lines in the system's texts.
-    QString shownText = text;
-    shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setText(shownText);
+    box.setText(displayedText(text));
 
     const QList<Answer> answers = answersOf(buttons);
     QList<QPair<QAbstractButton *, Answer>> made;

@@ -14,6 +14,10 @@ enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
+// The text as the box shows it: carriage returns as line breaks, and a "?", "!" or ":" after a
+// space kept on its word's line.
+QString displayedText(const QString &text);
+
 // The one message-box routine of the program. defaultButton is 1, 2 or 3 (the first,
 // second or third button of the set). The title defaults to the application's name.
 Answer msgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,

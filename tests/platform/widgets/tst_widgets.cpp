@@ -8,6 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QLabel>
+#include <QFontMetrics>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -159,6 +162,36 @@ class TestWidgets : public QObject
         QCOMPARE(ui::msgBox("x", ui::Buttons::AbortRetryIgnore), ui::Answer::Abort);
         texts.sort();
         QCOMPARE(texts, (QStringList{"Anular", "Ignorar", "Repetir"}));
+
+        // A long question wraps with its "?" on the last word's line, never alone.
+        const QString question =
+            QStringLiteral("Confirma a liqüidação de todos os cheques em aberto listados na tela ?");
+        QStringList lines;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shownText = box->text();
+                if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                    QTextLayout layout(label->text(), label->font());
+                    QTextOption option;
+                    option.setWrapMode(QTextOption::WordWrap);
+                    layout.setTextOption(option);
+                    layout.beginLayout();
+                    // Lines just as wide as the last word, where a breakable "?" would wrap alone.
+                    const int width = QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("tela"));
+                    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                        line.setLineWidth(width);
+                        lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
+                    }
+                    layout.endLayout();
+                }
+                box->accept();
+            }
+        });
+        ui::msgBox(question, ui::Buttons::Ok, ui::Icon::Question, "Arquivo de Cheques");
+        QVERIFY(lines.size() > 2);
+        QVERIFY2(!lines.contains(QStringLiteral("?")), qPrintable(lines.join('|')));
+        QCOMPARE(shownText, QString(question).replace(QStringLiteral(" ?"), QStringLiteral("\u00A0?")));
+        QCOMPARE(ui::shownMessages().last().text, question); // what was asked stays as written
         ui::queueAnswers({});
     }
 
