@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -148,11 +149,28 @@ void frmPrincipal::criaMenus()
     add(aju, "mnusobre2", "&Sobre este software...", nullptr, &frmPrincipal::mnusobre2_Click, "frmSoftware");
 }
 
+QIcon frmPrincipal::iconeDaBarra(QStyle::StandardPixmap icone) const
+{
+    // A theme's icon may bring no disabled image of its own, and a disabled button then looks
+    // like any other: the disabled image is drawn from the normal one, greyed by the style.
+    const QIcon tema = style()->standardIcon(icone);
+    QIcon r;
+    for (const int lado : {16, 24, 32, 48}) {
+        const QPixmap normal = tema.pixmap(QSize(lado, lado));
+        if (normal.isNull()) continue;
+        QStyleOption opcao;
+        opcao.initFrom(this);
+        r.addPixmap(normal, QIcon::Normal);
+        r.addPixmap(style()->generatedIconPixmap(QIcon::Disabled, normal, &opcao), QIcon::Disabled);
+    }
+    return r;
+}
+
 void frmPrincipal::criaBarras()
 {
     auto button = [this](QToolBar *bar, const char *tag, const char *tip, QStyle::StandardPixmap icon,
                          void (frmPrincipal::*dispatch)(const QString &), const char *window) {
-        QAction *a = bar->addAction(style()->standardIcon(icon), QString::fromUtf8(tip));
+        QAction *a = bar->addAction(iconeDaBarra(icon), QString::fromUtf8(tip));
         a->setObjectName(QString::fromLatin1(tag));
         a->setData(QString::fromLatin1(tag));
         a->setToolTip(QString::fromUtf8(tip));

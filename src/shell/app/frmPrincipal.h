@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStyle>
 
 #include <functional>
 #include <map>
@@ -67,6 +69,7 @@ class frmPrincipal : public QMainWindow
   private:
     void criaMenus();
     void criaBarras();
+    QIcon iconeDaBarra(QStyle::StandardPixmap icone) const;
     void criaStatus();
     void abreJanela(const QString &name);
     void atualizaHora();

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolBar>
 
 #include "Filho.h"
 #include "platform/os/Os.h"
@@ -146,6 +149,48 @@ class TstPrincipal : public QObject
         if (ui::shownMessages().isEmpty()) QSKIP("a calculator is installed in the system folders");
         QCOMPARE(ui::shownMessages()[0].text, QStringLiteral("Calculadora não disponível no sistema!"));
         QCOMPARE(ui::shownMessages()[0].title, QStringLiteral("Talvo Tessaroldi - Versão 3.06"));
+    }
+
+    // A disabled toolbar button is drawn greyed, unlike an enabled one, even under an icon theme
+    // whose disabled image is its normal one.
+    void botoesDesabilitadosAcinzentados()
+    {
+        struct TemaSemCinza : QProxyStyle {
+            using QProxyStyle::QProxyStyle;
+            QIcon standardIcon(StandardPixmap, const QStyleOption *, const QWidget *) const override
+            {
+                QPixmap colorido(32, 32);
+                colorido.fill(QColor(0, 90, 200));
+                QIcon r;
+                r.addPixmap(colorido, QIcon::Normal);
+                r.addPixmap(colorido, QIcon::Disabled);
+                return r;
+            }
+        };
+        const QString estilo = QApplication::style()->name();
+        QApplication::setStyle(new TemaSemCinza(QStyleFactory::create(estilo)));
+        QStringList faltas;
+        int vistos = 0;
+        {
+            frmPrincipal principal;
+            for (QToolBar *barra : principal.findChildren<QToolBar *>())
+                for (QAction *a : barra->actions()) {
+                    if (a->isSeparator()) continue;
+                    ++vistos;
+                    const QImage cinza = a->icon().pixmap(32, QIcon::Disabled).toImage();
+                    if (cinza == a->icon().pixmap(32, QIcon::Normal).toImage()) faltas << a->objectName();
+                    // No colour left in the disabled image.
+                    for (int y = 0; y < cinza.height(); ++y)
+                        for (int x = 0; x < cinza.width(); ++x) {
+                            const QColor c = cinza.pixelColor(x, y);
+                            if (c.alpha() > 0 && c.hsvSaturation() >= 40 && !faltas.contains(a->objectName()))
+                                faltas << a->objectName();
+                        }
+                }
+        }
+        QApplication::setStyle(QStyleFactory::create(estilo));
+        QVERIFY(vistos >= 6);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(' ')));
     }
 
     void sobre_data()
