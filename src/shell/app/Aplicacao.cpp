@@ -1,9 +1,6 @@
 #include "Aplicacao.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include "platform/widgets/Application.h"
 #include "shell/services/TrataErro.h"
@@ -79,11 +76,7 @@ int executar(int argc, char **argv)
     ui::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Talvo Tessaroldi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CHEQUES_VERSION));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTranslator qtPt;
-    if (qtPt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtPt);
+    // The Portuguese locale and Qt's translations come with the application object.
     Tessar::InstalaTrataErro();
     registraJanelas();
 
