@@ -762,9 +762,10 @@ int CopiaSeguranca::Backup(const QString &sistema, const QString &pastaDados, co
 {
     Q_UNUSED(opcoes);
     const QString title = QStringLiteral("Cópia de Segurança");
-    // The suggested archive carries the system's name and the day, in the user's home folder.
+    // The suggested archive carries the system's name and the day; the dialog opens in the data
+    // folder, where the user works, not in the home folder.
     const QString base = sistema.trimmed().isEmpty() ? QStringLiteral("backup") : sistema.trimmed();
-    const QString suggested = QDir::home().filePath(
+    const QString suggested = QDir(pastaDados).filePath(
         QStringLiteral("%1_%2.zip").arg(base, os::today().toString(QStringLiteral("yyyy-MM-dd"))));
     QString path = choose(true, suggested);
     if (path.isEmpty()) return 1;
@@ -781,7 +782,7 @@ int CopiaSeguranca::Restaura(const QString &sistema, const QString &pastaDados, 
     const QString title = QStringLiteral("Restaurar Backup");
     const QString refusal = openFilesRefusal(pastaDados);
     if (!refusal.isEmpty()) return finish(result(Resultado::Estado::Recusado, refusal), title);
-    const QString path = choose(false, QDir::homePath());
+    const QString path = choose(false, pastaDados);
     if (path.isEmpty()) return 1;
     const QString question =
         QStringLiteral("Os arquivos da pasta de dados %1 serão substituídos pelos da cópia de "

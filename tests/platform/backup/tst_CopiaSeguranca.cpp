@@ -390,6 +390,7 @@ class TestCopiaSeguranca : public QObject
         });
         QCOMPARE(component.Backup("TESSAR", data.path(), "MARIA", 0), 0);
         QVERIFY2(QFileInfo(suggested).fileName().startsWith("TESSAR_"), qPrintable(suggested));
+        QCOMPARE(QFileInfo(suggested).absoluteDir(), QDir(data.path())); // opens in the data folder
         QCOMPARE(zipEntries(out.file("semana.zip")).size(), 4);
         QCOMPARE(ui::shownMessages().last().icon, ui::Icon::Information);
 
