@@ -87,20 +87,20 @@ bool DesmarcaCheque(db::Database &banco, int codigo)
 
 int MarcaTodos(db::Database &banco, double taxa, int dMais)
 {
+    // One statement, so that a large register is marked at once: the interest is JurosDesagio's
+    // expression in the same order of operations, rounded by CCur as Currency::fromDouble rounds.
+    const QString semDatas = QStringLiteral("DTBASE IS NULL OR VENC_REAL IS NULL");
+    const QString dias = QStringLiteral("(julianday(date(VENC_REAL)) - julianday(date(DTBASE)))");
+    const QString juros = QStringLiteral("(CASE WHEN %1 THEN 0.0 ELSE (%2 + ?) * ((? / 100.0) / 30.0 * IFNULL(VALOR, 0)) END)")
+                              .arg(semDatas, dias);
     int marcados = 0;
     db::inTransaction(banco, [&] {
-        const db::Rows linhas = banco.select(
-            QStringLiteral("SELECT Cheques_Recebidos.Codigo, Cheques_Recebidos.Valor, Cheques_Recebidos.DtBase, "
-                           "Cheques_Recebidos.Venc_Real FROM Cheques_Recebidos INNER JOIN Clientes ON "
-                           "Cheques_Recebidos.Responsavel = Clientes.Codigo WHERE Cheques_Recebidos.Status='AB' "
-                           "AND IsNull(Cheques_Recebidos.Desagio) ORDER BY Cheques_Recebidos.Codigo"));
-        for (const QVariantList &l : linhas.values) {
-            const db::Currency valor = db::Currency::fromVariant(l.at(1)).value_or(db::Currency());
-            const auto base = DataOuNada(l.at(2));
-            const auto real = DataOuNada(l.at(3));
-            const Marca m = CalculaMarca(valor, JurosDesagio(valor, base, real, taxa, dMais), base, real, dMais);
-            if (MarcaCheque(banco, l.at(0).toInt(), m)) ++marcados;
-        }
+        marcados = banco.execute(
+            QStringLiteral("UPDATE CHEQUES_RECEBIDOS SET DESCONTO = CCur(%1), CPMF = 0, VRDESAGIO = CCur(IFNULL(VALOR, 0) - %1), "
+                           "PRAZO = CASE WHEN %2 THEN NULL ELSE CAST(%3 AS INTEGER) + ? END, DESAGIO = '*' "
+                           "WHERE STATUS = 'AB' AND DESAGIO IS NULL AND RESPONSAVEL IN (SELECT CODIGO FROM CLIENTES)")
+                .arg(juros, semDatas, dias),
+            {dMais, taxa, dMais, taxa, dMais});
     });
     return marcados;
 }

@@ -236,7 +236,13 @@ void frmDesagio::recarrega()
 
 void frmDesagio::dtCheque_Reposition()
 {
-    trataSemLugar([&] { m_lblTotal->setText(discount::LegendaTotalDesagio(m_banco.scalar(discount::SqlTotalDesagio))); });
+    // Read aside, so that a large register never holds the window up.
+    m_leituraTotal.select(
+        m_banco, discount::SqlTotalDesagio, {}, this,
+        [this](const db::Rows &r) {
+            m_lblTotal->setText(discount::LegendaTotalDesagio(r.count() ? r.at(0, QStringLiteral("Total")) : QVariant()));
+        },
+        [this](const db::EngineError &e) { trataSemLugar([&] { throw e; }); });
 }
 
 void frmDesagio::cmdConfig_Click()

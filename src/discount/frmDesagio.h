@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/db/Background.h"
 #include "platform/db/Database.h"
 #include "platform/widgets/Janela.h"
 #include "discount/DesagioCalculos.h"
@@ -63,6 +64,7 @@ class frmDesagio : public ui::Janela
     bool m_painel = false;        // the configuration panel is shown in place of the grid
     bool m_buscaFalhou = false;   // the toggle's last search for its cheque found nothing
     QTimer *m_relogioTotal = nullptr;
+    db::BackgroundRead m_leituraTotal;
 
     QLabel *m_lblTotal = nullptr;
     QTableView *m_dgrCheques = nullptr;

@@ -190,6 +190,11 @@ void frmSimula::Form_Activate()
                 const QRect area = tela->availableGeometry();
                 move(area.center() - rect().center() - QPoint(0, ui::twipsToPixels(240)));
             }
+            // The load has just read the list: reading it again would only repeat the same rows.
+            AtzGrid();
+            discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+            m_relogioTotal->start();
+            return;
         }
         atualizaLista();
     });
@@ -364,7 +369,11 @@ void frmSimula::atualizaLista()
 
 void frmSimula::dtCheque_Reposition()
 {
-    m_lblTotal->setText(discount::LegendaTotal(m_banco.scalar(discount::SqlTotalSimula)));
+    // Read aside, so that a large table never holds the window up.
+    m_leituraTotal.select(
+        m_banco, discount::SqlTotalSimula, {}, this,
+        [this](const db::Rows &r) { m_lblTotal->setText(discount::LegendaTotal(r.count() ? r.at(0, QStringLiteral("total")) : QVariant())); },
+        [this](const db::EngineError &e) { trata(QStringLiteral("dtCheque_Reposition"), [&] { throw e; }); });
 }
 
 // --- Commands -----------------------------------------------------------------------------

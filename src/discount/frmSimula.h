@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/db/Currency.h"
+#include "platform/db/Background.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
 #include "platform/widgets/Janela.h"
@@ -79,6 +80,7 @@ class frmSimula : public ui::Janela
     db::Currency m_ultimaTaxa;
     int m_idAlteracao = 0;
     QTimer *m_relogioTotal = nullptr;
+    db::BackgroundRead m_leituraTotal;
 
     QLabel *m_lblTotal = nullptr;
     QFrame *m_frGridCheque = nullptr;

@@ -243,6 +243,38 @@ class TstFrmDesagio : public QObject
         Tessar::DefineObjAcesso(nullptr);
     }
 
+    // "Calcular Todos" marks in one statement what the toggle computes cheque by cheque.
+    void marcaTodosComoOCalculo()
+    {
+        db::Database &b = m_dados->banco;
+        b.execute(QStringLiteral("DELETE FROM CHEQUES_RECEBIDOS"));
+        const QString cheque = QStringLiteral("INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, DTBASE, VENC_REAL, "
+                                              "VALOR, STATUS) VALUES (?, '00000001', ?, ?, ?, 'AB')");
+        db::inTransaction(b, [&] {
+            for (int i = 1; i <= 300; ++i) {
+                const QDate base = QDate(2020, 1, 1).addDays(i % 37);
+                b.execute(cheque, {i, i % 50 == 0 ? QVariant() : QVariant(base), base.addDays(i % 97),
+                                   QVariant::fromValue(db::Currency::fromRaw(1234567LL * i % 99999991))});
+            }
+        });
+        QCOMPARE(discount::MarcaTodos(b, 2.75, 3), 300);
+        const db::Rows r = b.select(QStringLiteral("SELECT VALOR, DTBASE, VENC_REAL, DESCONTO, VRDESAGIO, PRAZO, CPMF, "
+                                                   "DESAGIO FROM CHEQUES_RECEBIDOS ORDER BY CODIGO"));
+        for (const QVariantList &l : r.values) {
+            const db::Currency valor = *db::Currency::fromVariant(l.at(0));
+            const auto base = discount::DataOuNada(l.at(1));
+            const auto real = discount::DataOuNada(l.at(2));
+            const discount::Marca m =
+                discount::CalculaMarca(valor, discount::JurosDesagio(valor, base, real, 2.75, 3), base, real, 3);
+            QCOMPARE(*db::Currency::fromVariant(l.at(3)), m.desconto);
+            QCOMPARE(*db::Currency::fromVariant(l.at(4)), m.vrDesagio);
+            QCOMPARE(l.at(5).isNull(), !m.prazo);
+            if (m.prazo) QCOMPARE(l.at(5).toInt(), *m.prazo);
+            QCOMPARE(l.at(6).toDouble(), 0.0);
+            QCOMPARE(l.at(7).toString(), QStringLiteral("*"));
+        }
+    }
+
     void recusas()
     {
         // F2 before the configuration was saved: the message, then the save from the boxes.
