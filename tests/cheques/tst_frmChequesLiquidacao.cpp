@@ -48,6 +48,7 @@ class TstFrmChequesLiquidacao : public QObject
     void entradaSoPeloTeclado();
     void faceAgrupadaLidaComoMilhar();
     void duplicarMostraOQueGrava();
+    void duplicarSemPerderOFocoMostraOGravado();
     void dataBaseConferidaAoSair();
     void caixasDeValorMostramOFormato();
 };
@@ -644,6 +645,32 @@ void TstFrmChequesLiquidacao::duplicarMostraOQueGrava()
     const db::Rows r = dados->banco.select(QStringLiteral(
         "SELECT CHEQUE, VENC_REAL, PRAZO, VRDESAGIO, IOF, LIQUIDO FROM CHEQUES_RECEBIDOS WHERE CODIGO = 2"));
     QCOMPARE(r.values, QList<QVariantList>({{"124", QDate(2020, 5, 4), 63, 65.0, 2.49, 932.51}}));
+}
+
+// "&Duplicar" pressed without the focus leaving the new due date (as a shortcut presses it): no
+// box lost the focus, the save derives the values again, and the boxes then show what it stored.
+void TstFrmChequesLiquidacao::duplicarSemPerderOFocoMostraOGravado()
+{
+    frmChequesRecebidos w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    clica(filho<QPushButton>(w, "cmdNovo"));
+    digitaCheque(w, QStringLiteral("01042020"));
+    clica(filho<QPushButton>(w, "cmdDuplicar"));
+    QTest::keyClicks(filho<ui::MaskedEdit>(w, "txtCheque"), QStringLiteral("124"));
+    auto *vencimento = filho<ui::MaskedEdit>(w, "txtVencimento");
+    digita(vencimento, QStringLiteral("04052020"));
+    QVERIFY(vencimento->hasFocus());
+    filho<QPushButton>(w, "cmdDuplicar")->click();
+    QVERIFY(!vencimento->hasFocus()); // on the next cheque's number
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+    QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS")), 2);
+    QCOMPARE(filho<QLabel>(w, "txtPrazo")->text(), QStringLiteral("63 dias de prazo + 2 dias de compensação"));
+    QCOMPARE(filho<QLineEdit>(w, "txtDesagio")->text(), QStringLiteral("65,00"));
+    QCOMPARE(filho<QLineEdit>(w, "txtIof")->text(), QStringLiteral("2,49"));
+    QCOMPARE(filho<QLineEdit>(w, "txtLiquido")->text(), QStringLiteral("932,51"));
+    QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT LIQUIDO FROM CHEQUES_RECEBIDOS WHERE CODIGO = 2")).toDouble(),
+             932.51);
 }
 
 // A base date typed over into no date is refused as the box loses the focus, with the date
