@@ -117,6 +117,27 @@ const QList<Passo> &Passos()
     return p;
 }
 
+namespace
+{
+void CriaIndicesDoMotor(const QString &arquivo)
+{
+    // Where the register's list orders and today's totals would otherwise read the whole table of
+    // cheques. None holds a text column (STATUS, RESPONSAVEL, CPF): their comparisons ignore case and
+    // accents, which an index the stock sqlite3 shell can read cannot serve.
+    // An older file gets them at its next upgrade.
+    static const QList<QStringList> cheques = {
+        {QStringLiteral("DTBASE"), QStringLiteral("VALOR"), QStringLiteral("LIQUIDO")},
+        {QStringLiteral("VENC_REAL")},
+        {QStringLiteral("VALOR")},
+    };
+    db::Database d = db::Database::open(arquivo);
+    db::inTransaction(d, [&] {
+        for (const QStringList &colunas : cheques)
+            d.ensureEngineIndex(QStringLiteral("CHEQUES_RECEBIDOS"), colunas);
+    });
+}
+} // namespace
+
 void AtualizaEstrutura()
 {
     const QString p = Tessar::ArquivoDados();
@@ -177,6 +198,8 @@ void AtualizaEstrutura()
                 break;
             }
         }
+        CriaIndicesDoMotor(p);
+        confirma();
     } catch (...) {
         try {
             confirma();

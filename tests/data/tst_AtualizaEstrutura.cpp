@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QFile>
 #include <QTest>
 
@@ -52,6 +53,7 @@ class TestAtualizaEstrutura : public QObject
     void arquivoVazioRecebeOEsquemaESegundaRodadaNadaMuda();
     void arquivoAntigoECompletadoComSuasLinhas();
     void indiceQueOsDadosRecusamFicaDeFora();
+    void indicesDoMotorTambemNoArquivoAntigo();
     void arquivoAusenteEncerraAntesDoPrimeiroPasso();
     void vazioQueFalhaEncerraARodada();
     void recusas_data();
@@ -194,6 +196,50 @@ void TestAtualizaEstrutura::arquivoVazioRecebeOEsquemaESegundaRodadaNadaMuda()
     db::Database d = db::Database::open(pasta.dados());
     QCOMPARE(dumpCatalogo(d), primeiro);
     QVERIFY2(!pasta.temErrLog(), pasta.errLog().constData());
+}
+
+// The engine's own indexes come with the upgrade, also to a file made before them, and stay out of the
+// system's index list; the plan of today's totals reads one instead of the whole table.
+void TestAtualizaEstrutura::indicesDoMotorTambemNoArquivoAntigo()
+{
+    PastaDeDados pasta;
+    QVERIFY(QFile::remove(pasta.dados()) || !QFile::exists(pasta.dados()));
+    QVERIFY(QFile::copy(m_modelo.file(QStringLiteral("dados.mdb")), pasta.dados()));
+    const QString doMotor = QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index' AND "
+                                           "substr(name, 1, 6) = 'motor!' ORDER BY name");
+    QStringList sistema;
+    {
+        db::Database d = db::Database::open(pasta.dados());
+        QCOMPARE(d.select(doMotor).count(), 3);
+        sistema = indices(d, QStringLiteral("CHEQUES_RECEBIDOS"));
+        for (const QVariantList &r : d.select(doMotor).values)
+            d.execute(QStringLiteral("DROP INDEX [%1]").arg(r[0].toString()));
+        QCOMPARE(d.select(doMotor).count(), 0);
+    }
+    AtzMDB_Vardo::AtualizaEstrutura();
+    QVERIFY2(!pasta.temErrLog(), pasta.errLog().constData());
+    db::Database d = db::Database::open(pasta.dados());
+    QCOMPARE(d.select(doMotor).count(), 3);
+    QCOMPARE(indices(d, QStringLiteral("CHEQUES_RECEBIDOS")), sistema);
+    for (const QString &i : sistema)
+        QVERIFY(!i.startsWith(QStringLiteral("motor!")));
+    const struct {
+        const char *sql;
+        QVariant valor;
+    } consultas[] = {
+        {"select sum(valor) as TVALOR, SUM(LIQUIDO) AS TLIQUIDO FROM CHEQUES_RECEBIDOS WHERE DTBASE = ?",
+         QDate(2024, 3, 5)},
+        {"Select Codigo From Cheques_Recebidos Order By Cheques_Recebidos.Venc_Real", {}},
+        {"Select Codigo From Cheques_Recebidos Order By Cheques_Recebidos.Valor", {}},
+    };
+    for (const auto &c : consultas) {
+        const QVariantList valores = c.valor.isValid() ? QVariantList{c.valor} : QVariantList{};
+        const db::Rows plano = d.select(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(c.sql), valores);
+        QVERIFY(plano.count() > 0);
+        const QString passo = plano.values[0].last().toString();
+        QVERIFY2(passo.contains(QStringLiteral("INDEX \"motor!")) || passo.contains(QStringLiteral("INDEX motor!")),
+                 qPrintable(QString::fromUtf8(c.sql) + QStringLiteral(": ") + passo));
+    }
 }
 
 void TestAtualizaEstrutura::arquivoAntigoECompletadoComSuasLinhas()

@@ -137,6 +137,12 @@ class Database
     // contents. A file another program is writing raises 3045/3050.
     QStringList integrityProblems(bool quick = false);
 
+    // An index of the engine's own, for speed where a query scans: outside the catalogue, left out of
+    // indexes(), named so that no index of the system can take its name, BINARY collation only (the
+    // file stays readable by the stock sqlite3 shell). Created when missing; a missing table: 3078.
+    void ensureEngineIndex(const QString &table, const QStringList &columns);
+    static bool isEngineIndexName(const QString &internalName);
+
     // Transactions nest by depth on the shared connection; only the outermost commits.
     void beginTransaction();
     void commit();

@@ -672,7 +672,8 @@ QList<IndexInfo> Database::indexes(const QString &table)
         c.query(QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1)"), {stored});
     for (const auto &r : list) {
         const QString name = r[0].toString();
-        if (internal.contains(name) || r[2].toString() != QLatin1String("c")) continue;
+        if (internal.contains(name) || r[2].toString() != QLatin1String("c") || isEngineIndexName(name))
+            continue;
         IndexInfo i;
         i.name = name;
         i.unique = r[1].toInt() != 0;
@@ -682,6 +683,34 @@ QList<IndexInfo> Database::indexes(const QString &table)
         out << i;
     }
     return out;
+}
+
+namespace
+{
+// A name of the dialect never holds "!", so no index of the system ("<table>_<name>") can take this one.
+const QLatin1String EngineIndexPrefix("motor!");
+} // namespace
+
+bool Database::isEngineIndexName(const QString &internalName)
+{
+    return internalName.startsWith(EngineIndexPrefix, Qt::CaseInsensitive);
+}
+
+void Database::ensureEngineIndex(const QString &table, const QStringList &columns)
+{
+    Connection &c = conn(m_conn);
+    const QString stored = requireTable(c, table);
+    const detail::TableName &t = c.names().tables.value(fold(stored));
+    QStringList cols, quoted;
+    for (const QString &col : columns) {
+        const auto it = t.columns.constFind(fold(col));
+        if (it == t.columns.constEnd()) raise(err::NoSuchField, col, c.path);
+        cols << it->stored;
+        quoted << quoteIdent(it->stored);
+    }
+    const QString name = EngineIndexPrefix + stored + QLatin1Char('!') + cols.join(QLatin1Char('+'));
+    c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+               .arg(quoteIdent(name), quoteIdent(stored), quoted.join(QStringLiteral(", "))));
 }
 
 QList<QueryInfo> Database::queries()

@@ -657,6 +657,15 @@ void TestDatabase::shellCanStillReadTheFile()
         db.execute("ALTER TABLE CLIENTES ADD COLUMN [NASCIMENTO] DATE");
         db.execute("CREATE UNIQUE INDEX IDXCODIGO ON CLIENTES (CODIGO) WITH DISALLOW NULL");
         db.createQuery("QNOMES", "SELECT NOME FROM CLIENTES ORDER BY NOME;");
+        // The engine's own index: readable by the shell, outside the catalogue and the system's index list.
+        db.ensureEngineIndex("clientes", {"Nome", "limite"});
+        db.ensureEngineIndex("CLIENTES", {"NOME", "LIMITE"});
+        QCOMPARE(db.indexes("CLIENTES").size(), 1);
+        QCOMPARE(db.indexes("CLIENTES")[0].name, QString("IDXCODIGO"));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM MSysCatalogo WHERE NOME_INTERNO LIKE 'motor*'").toInt(), 0);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'motor!CLIENTES!NOME+LIMITE'").toInt(),
+                 1);
+        QCOMPARE(errorOf([&] { db.ensureEngineIndex("CLIENTES", {"NADA"}); }), err::NoSuchField);
         for (const char *n : {"ÁLVARO", "ana", "Érica", "BRUNO"})
             db.execute(
                 "INSERT INTO CLIENTES (CODIGO, NOME, LIMITE, NASCIMENTO) VALUES (?, ?, 10.5, #12/31/1999#)",
