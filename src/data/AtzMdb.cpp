@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -60,6 +61,17 @@ QString semFinalDeLinha(QString s)
     return s;
 }
 
+// Lets the window repaint at most once per screen frame: the upgrade has over two hundred
+// steps, and repainting each one cost more than the steps themselves.
+void atualizaTela()
+{
+    constexpr qint64 QuadroMs = 16;
+    static QElapsedTimer desdeUltima;
+    if (desdeUltima.isValid() && desdeUltima.elapsed() < QuadroMs) return;
+    QCoreApplication::processEvents();
+    desdeUltima.start();
+}
+
 void mostra(const QString &legenda)
 {
     if (!MostraProgresso) return;
@@ -67,7 +79,7 @@ void mostra(const QString &legenda)
         LabelProgresso->setText(legenda);
         if (observador()) observador()(legenda);
     }
-    QCoreApplication::processEvents();
+    atualizaTela();
 }
 
 // The existing file at the path, its file name matched without regard to case.
@@ -453,59 +465,53 @@ void TudoMaiusculo(const QString &caminho, const QString &senha)
     // the database untouched.
     if (!copiaIdaEVolta(arq, baseArq + QStringLiteral("LBK"))) return;
 
-    try {
-        db::Database d = db::Database::open(arq);
-        QList<db::TableInfo> tabelas;
+    // Upper-casing is a courtesy to old files, never a condition of the upgrade: a name that cannot be
+    // changed (taken already, refused by the engine) stays as it is and the next one is tried.
+    const auto seDer = [](const auto &passo) {
         try {
-            tabelas = d.tables();
+            passo();
         } catch (const std::exception &) {
         }
+    };
+    seDer([&] {
+        db::Database d = db::Database::open(arq);
+        QList<db::TableInfo> tabelas;
+        seDer([&] { tabelas = d.tables(); });
         for (const db::TableInfo &t : tabelas) {
             if (t.name.left(4).toUpper() == QLatin1String("MSYS") || t.system) continue;
             QString nome = t.name;
             const QString novo = t.name.toUpper();
-            try {
+            seDer([&] {
                 if (novo != nome) {
                     d.renameTable(nome, novo);
                     nome = novo;
                 }
-            } catch (const std::exception &) {
-            }
+            });
             QList<db::FieldInfo> campos;
-            try {
-                campos = d.fields(nome);
-            } catch (const std::exception &) {
-            }
+            seDer([&] { campos = d.fields(nome); });
             for (const db::FieldInfo &c : campos) {
-                QCoreApplication::processEvents();
-                try {
+                atualizaTela();
+                seDer([&] {
                     if (c.name != c.name.toUpper()) d.renameField(nome, c.name, c.name.toUpper());
-                } catch (const std::exception &) {
-                }
+                });
             }
         }
         QList<db::QueryInfo> consultas;
-        try {
-            consultas = d.queries();
-        } catch (const std::exception &) {
-        }
+        seDer([&] { consultas = d.queries(); });
         for (const db::QueryInfo &q : consultas) {
             QString nome = q.name;
-            try {
+            seDer([&] {
                 if (nome != nome.toUpper()) {
                     d.renameQuery(nome, nome.toUpper());
                     nome = nome.toUpper();
                 }
-            } catch (const std::exception &) {
-            }
-            try {
+            });
+            seDer([&] {
                 if (q.sql != q.sql.toUpper()) d.replaceQuery(nome, q.sql.toUpper());
-            } catch (const std::exception &) {
-            }
+            });
         }
         d.close();
-    } catch (const std::exception &) {
-    }
+    });
 }
 
 bool AtualizouMDBHoje()
