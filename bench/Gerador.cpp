@@ -1,7 +1,15 @@
 #include "Gerador.h"
 
+#include <QFile>
+
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
+#include "shell/services/Tessar.h"
+#include "data/AtzMDB_Vardo.h"
+#include "data/AtzMdb.h"
 
 namespace bench
 {
@@ -64,6 +72,56 @@ void insereClientes(sqlite3 *h, Sorteio &sorteio, int count)
         sqlite3_reset(c);
     }
     sqlite3_finalize(c);
+}
+
+// The real schema, then 5,000 clients and the cheques (a few of them without a client).
+void geraRegistro(const QString &folder, int rows, const QDate &today)
+{
+    Tessar::PastaDados = folder;
+    AtzMdb::MostraProgresso = false;
+    QFile(folder + "/dados.mdb").open(QIODevice::WriteOnly);
+    AtzMDB_Vardo::AtualizaEstrutura();
+    Tessar::PastaDados.clear();
+
+    db::Database db = db::Database::open(folder + "/dados.mdb");
+    Sorteio sorteio(20240305);
+    auto pick = [&](int n) { return sorteio.pick(n); };
+    const int clients = 5000;
+    sqlite3 *h = db::detail::rawHandle(db);
+    db::inTransaction(db, [&] {
+        insereClientes(h, sorteio, clients);
+        sqlite3_stmt *s = nullptr;
+        check(
+            h,
+            sqlite3_prepare_v2(h,
+                               "INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, SACADO, BANCO, AGENCIA, "
+                               "CONTA, CHEQUE, DTBASE, VENCIMENTO, VENC_REAL, VALOR, STATUS, CPF, LIQUIDO, "
+                               "DMAIS, TAXA) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,2,2.5)",
+                               -1, &s, nullptr),
+            "prepare");
+        for (int i = 1; i <= rows; ++i) {
+            const qint64 cents = 1000 + qint64(sorteio.next() % 2000000);
+            const QDate base = today.addDays(-pick(1800));
+            const QDate due = base.addDays(15 + pick(120));
+            sqlite3_bind_int64(s, 1, i);
+            // One cheque in a thousand names a client that is not registered.
+            bindText(s, 2,
+                     QString("%1").arg(pick(1000) == 0 ? 99999999 : 1 + pick(clients), 8, 10, QChar('0')));
+            bindDadosCheque(s, sorteio, base, due);
+            sqlite3_bind_double(s, 11, double(cents) / 100.0);
+            bindText(s, 12, sorteio.status());
+            bindText(s, 13,
+                     QString("%1.%2.%3-%4")
+                         .arg(pick(999), 3, 10, QChar('0'))
+                         .arg(pick(999), 3, 10, QChar('0'))
+                         .arg(pick(999), 3, 10, QChar('0'))
+                         .arg(pick(99), 2, 10, QChar('0')));
+            sqlite3_bind_double(s, 14, double(cents - cents / 20) / 100.0);
+            check(h, sqlite3_step(s), "insert");
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+    });
 }
 
 } // namespace bench

@@ -34,13 +34,10 @@
 
 #include "platform/access/ControleAcesso.h"
 #include "platform/db/Database.h"
-#include "platform/db/DbInternal.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/Tessar.h"
-#include "data/AtzMDB_Vardo.h"
-#include "data/AtzMdb.h"
 #include "cheques/frmChequesRecebidos.h"
 
 namespace
@@ -51,56 +48,6 @@ using bench::check;
 
 constexpr int ScreenRows = 25; // the rows the register's grid shows at once
 const QDate Today(2024, 3, 5);
-
-// The real schema, then 5,000 clients and the cheques (a few of them without a client).
-void generate(const QString &folder, int rows)
-{
-    Tessar::PastaDados = folder;
-    AtzMdb::MostraProgresso = false;
-    QFile(folder + "/dados.mdb").open(QIODevice::WriteOnly);
-    AtzMDB_Vardo::AtualizaEstrutura();
-    Tessar::PastaDados.clear();
-
-    db::Database db = db::Database::open(folder + "/dados.mdb");
-    bench::Sorteio sorteio(20240305);
-    auto pick = [&](int n) { return sorteio.pick(n); };
-    const int clients = 5000;
-    sqlite3 *h = db::detail::rawHandle(db);
-    db::inTransaction(db, [&] {
-        bench::insereClientes(h, sorteio, clients);
-        sqlite3_stmt *s = nullptr;
-        check(
-            h,
-            sqlite3_prepare_v2(h,
-                               "INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, SACADO, BANCO, AGENCIA, "
-                               "CONTA, CHEQUE, DTBASE, VENCIMENTO, VENC_REAL, VALOR, STATUS, CPF, LIQUIDO, "
-                               "DMAIS, TAXA) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,2,2.5)",
-                               -1, &s, nullptr),
-            "prepare");
-        for (int i = 1; i <= rows; ++i) {
-            const qint64 cents = 1000 + qint64(sorteio.next() % 2000000);
-            const QDate base = Today.addDays(-pick(1800));
-            const QDate due = base.addDays(15 + pick(120));
-            sqlite3_bind_int64(s, 1, i);
-            // One cheque in a thousand names a client that is not registered.
-            bindText(s, 2,
-                     QString("%1").arg(pick(1000) == 0 ? 99999999 : 1 + pick(clients), 8, 10, QChar('0')));
-            bench::bindDadosCheque(s, sorteio, base, due);
-            sqlite3_bind_double(s, 11, double(cents) / 100.0);
-            bindText(s, 12, sorteio.status());
-            bindText(s, 13,
-                     QString("%1.%2.%3-%4")
-                         .arg(pick(999), 3, 10, QChar('0'))
-                         .arg(pick(999), 3, 10, QChar('0'))
-                         .arg(pick(999), 3, 10, QChar('0'))
-                         .arg(pick(99), 2, 10, QChar('0')));
-            sqlite3_bind_double(s, 14, double(cents - cents / 20) / 100.0);
-            check(h, sqlite3_step(s), "insert");
-            sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-    });
-}
 
 // The sqlite3 shell running SQL on the file, its output thrown away; milliseconds, or -1.
 double shellMs(const QString &shell, const QString &path, const QString &sql)
@@ -247,7 +194,7 @@ bool run(const bench::Options &options)
     const QString path = dir.filePath("dados.mdb");
     QElapsedTimer t;
     t.start();
-    generate(dir.path(), options.rows);
+    bench::geraRegistro(dir.path(), options.rows, Today);
     bench::info(QString("generated %1 cheques on the real schema").arg(options.rows),
                 QString("%1 s, %2 MB file")
                     .arg(double(t.elapsed()) / 1000.0, 0, 'f', 1)

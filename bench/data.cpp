@@ -13,6 +13,7 @@
 #include "platform/os/Os.h"
 #include "shell/services/Tessar.h"
 #include "data/AtzMDB_Vardo.h"
+#include "data/frmAtzMdb.h"
 #include "data/Esquema.h"
 
 namespace
@@ -57,11 +58,18 @@ bool run(const bench::Options &)
     const QString dados = pasta.filePath(QStringLiteral("dados.mdb"));
     bool met = true;
 
+    // What the user waits for at a first start: the upgrade window from its showing to its closing.
     const double vazio = bench::bestMs(3, [&] {
+        arquivoVazio(dados);
+        frmAtzMdb janela;
+        janela.exec();
+    });
+    met = bench::figure("upgrade of an empty dados.mdb in its window (212 steps)", vazio, "ms", 300) && met;
+    const double semJanela = bench::bestMs(3, [&] {
         arquivoVazio(dados);
         AtzMDB_Vardo::AtualizaEstrutura();
     });
-    met = bench::figure("upgrade of an empty dados.mdb (212 steps)", vazio, "ms", 500) && met;
+    bench::info("  the same upgrade without its window", QStringLiteral("%1 ms").arg(semJanela, 0, 'f', 1));
     const double atual = bench::bestMs(3, [] { AtzMDB_Vardo::AtualizaEstrutura(); });
     met = bench::figure("re-run on a current dados.mdb", atual, "ms", 500) && met;
     if (QFile::exists(pasta.filePath(QStringLiteral("err.log")))) {
@@ -83,7 +91,7 @@ bool run(const bench::Options &)
         });
         bench::info(
             "sqlite3 shell running the equivalent DDL script",
-            ok ? QStringLiteral("%1 ms (upgrade is %2x)").arg(ms, 0, 'f', 1).arg(vazio / ms, 0, 'f', 1)
+            ok ? QStringLiteral("%1 ms (upgrade in its window is %2x)").arg(ms, 0, 'f', 1).arg(vazio / ms, 0, 'f', 1)
                : QStringLiteral("failed"));
     } else {
         bench::info("sqlite3 shell", "not installed; comparison skipped");
