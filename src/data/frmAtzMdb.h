@@ -15,8 +15,6 @@ class frmAtzMdb : public QDialog
   public:
     explicit frmAtzMdb(QWidget *parent = nullptr);
 
-    QLabel *lblDescricaoAtz() const { return m_lblDescricaoAtz; }
-
   public slots:
     void reject() override;
 

@@ -16,6 +16,11 @@
 namespace
 {
 
+QLabel *legenda(const frmAtzMdb &w)
+{
+    return w.findChild<QLabel *>(QStringLiteral("lblDescriçãoAtz"));
+}
+
 // Shows the window as its callers do and returns once it has closed by itself.
 void mostra(frmAtzMdb &w)
 {
@@ -101,7 +106,7 @@ void TestFrmAtzMdb::janelaComoDesenhada()
     // The whole of Label1's text shows on its one line; Label3 wraps into its two.
     QVERIFY(filho("Label1")->width() >= filho("Label1")->sizeHint().width());
     QVERIFY(qobject_cast<QLabel *>(filho("Label3"))->wordWrap());
-    QCOMPARE(w.lblDescricaoAtz()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(legenda(w)->palette().color(QPalette::WindowText), QColor(0, 0, 128));
 }
 
 void TestFrmAtzMdb::atualizaEFechaSozinha()
@@ -112,7 +117,7 @@ void TestFrmAtzMdb::atualizaEFechaSozinha()
     bool visivelAposEsc = false, visivelAposFechar = false;
     for (int vez = 1; vez <= 2; ++vez) {
         frmAtzMdb w;
-        QCOMPARE(w.lblDescricaoAtz()->text(), QStringLiteral("Aguarde..."));
+        QCOMPARE(legenda(w)->text(), QStringLiteral("Aguarde..."));
         legendas.clear();
         AtzMdb::setObservadorProgresso([&](const QString &l) {
             if (legendas.isEmpty()) { // while the window works, Esc and the close do nothing
@@ -133,7 +138,7 @@ void TestFrmAtzMdb::atualizaEFechaSozinha()
         QVERIFY(!w.isVisible());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(AtzMdb::MostraProgresso);
-        QCOMPARE(AtzMdb::LabelProgresso.data(), w.lblDescricaoAtz());
+        QCOMPARE(AtzMdb::LabelProgresso.data(), legenda(w));
         QCOMPARE(legendas.first(), QStringLiteral("Atualizando CONFIG"));
         QCOMPARE(legendas.last(), QStringLiteral("Verificando CONFIG"));
         // Every table and saved query of the schema passes through the label, also on the second, idle run.

@@ -8,21 +8,12 @@
 #include "shell/app/frmPrincipal.h"
 #include "shell/app/frmSoftware.h"
 
-#if __has_include("shell/app/frmConfig.h")
 #include "shell/app/frmConfig.h"
-#define CHEQUES_HAS_CONFIG 1
-#endif
-#if __has_include("cheques/frmChequesRecebidos.h")
 #include "cheques/BuscaRapida.h"
 #include "cheques/frmChequesRecebidos.h"
-#define CHEQUES_HAS_REGISTER 1
-#endif
-#if __has_include("mailing/frmTabelas.h")
 #include "mailing/frmMalaDireta.h"
 #include "mailing/frmRecibosAvulso.h"
 #include "mailing/frmTabelas.h"
-#define CHEQUES_HAS_MAILING 1
-#endif
 #include "discount/frmCalculosFin.h"
 #include "discount/frmSimula.h"
 #if __has_include("accounts/frmContasTipos.h")
@@ -48,21 +39,15 @@ template <typename Janela> frmPrincipal::Opener modal()
 void registraJanelas()
 {
     frmPrincipal::registerWindow(QStringLiteral("frmSoftware"), modal<frmSoftware>());
-#ifdef CHEQUES_HAS_CONFIG
     frmPrincipal::registerWindow(QStringLiteral("frmConfig"), modal<frmConfig>());
-#endif
-#ifdef CHEQUES_HAS_REGISTER
     cheques::AbreBusca() = [](QWidget *parent) {
         frmBusca busca(parent);
         busca.exec();
     };
     frmPrincipal::registerWindow(QStringLiteral("frmChequesRecebidos"), modal<frmChequesRecebidos>());
-#endif
-#ifdef CHEQUES_HAS_MAILING
     frmPrincipal::registerWindow(QStringLiteral("frmTabelas"), modal<frmTabelas>());
     frmPrincipal::registerWindow(QStringLiteral("frmRecibosAvulso"), modal<frmRecibosAvulso>());
     frmPrincipal::registerWindow(QStringLiteral("frmMalaDireta"), modal<frmMalaDireta>());
-#endif
     frmPrincipal::registerWindow(QStringLiteral("frmSimula"), modal<frmSimula>());
     frmPrincipal::registerWindow(QStringLiteral("frmCalculosFin"), modal<frmCalculosFin>());
 #ifdef CHEQUES_HAS_ACCOUNTS

@@ -176,7 +176,7 @@ bool carrega(frmPrincipal &janela)
         report::ReportControl::setDefaultCompanyName(Reconhecendo_User::Empresa.Nome);
         Tessar::ObjAcesso().Inicializa(Tessar::PastaAcesso);
 
-        if (!existeNaPastaDados(QStringLiteral("dados.mdb"))) {
+        if (!QFileInfo::exists(Tessar::ArquivoDados())) {
             ui::msgBox(QStringLiteral("Não foi possível localizar o arquivo de dados!"), ui::Buttons::Ok,
                        ui::Icon::Critical, janela.windowTitle());
             os::endProgram(0);
@@ -223,7 +223,7 @@ void trabalhoSplash()
         QFile::remove(arquivoDados(kMarcador));
     }
 
-    db::Recordset config(db::Database::open(arquivoDados(QStringLiteral("dados.mdb"))),
+    db::Recordset config(db::Database::open(Tessar::ArquivoDados()),
                          QStringLiteral("Config"));
     if (config.recordCount() == 0) {
         config.addNew();

@@ -46,42 +46,38 @@ double Val(const QString &texto)
 
 QString DAC(const QVariant &texto)
 {
-    try {
-        if (!texto.isValid() || texto.isNull()) return QStringLiteral(" ");
-        const QString t = texto.toString();
-        if (t.isEmpty()) return QStringLiteral(" ");
-        static const QHash<QChar, QChar> tabela = [] {
-            QHash<QChar, QChar> h;
-            const auto mapa = [&h](const QString &de, char para) {
-                for (const QChar c : de)
-                    h.insert(c, QLatin1Char(para));
-            };
-            mapa(QStringLiteral("ÁÀÃÂÄ"), 'A');
-            mapa(QStringLiteral("ÊËÈÉ"), 'E');
-            mapa(QStringLiteral("ÔÖÒÓÕ"), 'O');
-            mapa(QStringLiteral("Ç"), 'C');
-            mapa(QStringLiteral("ÎÏÌÍ"), 'I');
-            mapa(QStringLiteral("ÛÜÙÚ"), 'U');
-            mapa(QStringLiteral("áàãâä"), 'a');
-            mapa(QStringLiteral("êëèé"), 'e');
-            mapa(QStringLiteral("ôöòóõ"), 'o');
-            mapa(QStringLiteral("ç"), 'c');
-            mapa(QStringLiteral("îïìí"), 'i');
-            mapa(QStringLiteral("ûüùú"), 'u');
-            mapa(QStringLiteral("²"), '2');
-            mapa(QStringLiteral("³"), '3');
-            mapa(QStringLiteral("º"), 'o');
-            mapa(QStringLiteral("ª"), 'a');
-            return h;
-        }();
-        QString r;
-        r.reserve(t.size());
-        for (const QChar c : t)
-            r += tabela.value(c, c);
-        return r;
-    } catch (const std::exception &) {
-        return QStringLiteral(" ");
-    }
+    if (!texto.isValid() || texto.isNull()) return QStringLiteral(" ");
+    const QString t = texto.toString();
+    if (t.isEmpty()) return QStringLiteral(" ");
+    static const QHash<QChar, QChar> tabela = [] {
+        QHash<QChar, QChar> h;
+        const auto mapa = [&h](const QString &de, char para) {
+            for (const QChar c : de)
+                h.insert(c, QLatin1Char(para));
+        };
+        mapa(QStringLiteral("ÁÀÃÂÄ"), 'A');
+        mapa(QStringLiteral("ÊËÈÉ"), 'E');
+        mapa(QStringLiteral("ÔÖÒÓÕ"), 'O');
+        mapa(QStringLiteral("Ç"), 'C');
+        mapa(QStringLiteral("ÎÏÌÍ"), 'I');
+        mapa(QStringLiteral("ÛÜÙÚ"), 'U');
+        mapa(QStringLiteral("áàãâä"), 'a');
+        mapa(QStringLiteral("êëèé"), 'e');
+        mapa(QStringLiteral("ôöòóõ"), 'o');
+        mapa(QStringLiteral("ç"), 'c');
+        mapa(QStringLiteral("îïìí"), 'i');
+        mapa(QStringLiteral("ûüùú"), 'u');
+        mapa(QStringLiteral("²"), '2');
+        mapa(QStringLiteral("³"), '3');
+        mapa(QStringLiteral("º"), 'o');
+        mapa(QStringLiteral("ª"), 'a');
+        return h;
+    }();
+    QString r;
+    r.reserve(t.size());
+    for (const QChar c : t)
+        r += tabela.value(c, c);
+    return r;
 }
 
 QString Repete(const QString &texto, std::int16_t vezes)

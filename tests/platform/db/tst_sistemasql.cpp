@@ -16,7 +16,7 @@
 
 using db::Database;
 
-class TestPartSql : public QObject
+class TestSistemaSql : public QObject
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ class TestPartSql : public QObject
     Database m_db;
 };
 
-void TestPartSql::initTestCase()
+void TestSistemaSql::initTestCase()
 {
     m_dir.touch("dados.mdb");
     Tessar::PastaDados = m_dir.path();
@@ -77,13 +77,13 @@ void TestPartSql::initTestCase()
         m_db.execute(QString::fromUtf8(sql));
 }
 
-void TestPartSql::cleanupTestCase()
+void TestSistemaSql::cleanupTestCase()
 {
     m_db.close();
     Tessar::PastaDados.clear();
 }
 
-void TestPartSql::selects_data()
+void TestSistemaSql::selects_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("rows");
@@ -227,7 +227,7 @@ void TestPartSql::selects_data()
         << "Select * from RECIBOS_AVULSO Order by CÓDIGO" << 2 << "NOME" << QVariant("Y");
 }
 
-void TestPartSql::selects()
+void TestSistemaSql::selects()
 {
     QFETCH(QString, sql);
     QFETCH(int, rows);
@@ -248,7 +248,7 @@ void TestPartSql::selects()
         QCOMPARE(v, first);
 }
 
-void TestPartSql::writes_data()
+void TestSistemaSql::writes_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("changed");
@@ -272,7 +272,7 @@ void TestPartSql::writes_data()
                                   << QVariant(1);
 }
 
-void TestPartSql::writes()
+void TestSistemaSql::writes()
 {
     QFETCH(QString, sql);
     QFETCH(int, changed);
@@ -287,7 +287,7 @@ void TestPartSql::writes()
         QCOMPARE(v.toLongLong(), after.toLongLong());
 }
 
-void TestPartSql::namesSortAsPortuguese()
+void TestSistemaSql::namesSortAsPortuguese()
 {
     db::Transaction t(m_db);
     const QStringList names{"ÚRSULA",   "joão",   "Íris",  "CONCEIÇÃO", "Joaquim", "conceicao", "MÔNICA",
@@ -308,7 +308,7 @@ void TestPartSql::namesSortAsPortuguese()
     QCOMPARE(m_db.select("Select * From CLIENTES Where NOME = 'CONCEIÇÃO'").count(), 1);
 }
 
-void TestPartSql::shellReadsEveryTable()
+void TestSistemaSql::shellReadsEveryTable()
 {
     const QString shell = QStandardPaths::findExecutable("sqlite3");
     if (shell.isEmpty()) QSKIP("no sqlite3 shell on this machine");
@@ -323,5 +323,5 @@ void TestPartSql::shellReadsEveryTable()
     QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).startsWith("ok\n"), "integrity check");
 }
 
-QTEST_MAIN(TestPartSql)
-#include "tst_partsql.moc"
+QTEST_MAIN(TestSistemaSql)
+#include "tst_sistemasql.moc"
