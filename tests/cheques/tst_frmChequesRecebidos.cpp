@@ -371,7 +371,7 @@ void TstFrmChequesRecebidos::abaPressionadaContinuaPressionada()
         QCOMPARE(pressionadas, 1);
     }
     QCOMPARE(codigos(w), (QStringList{"1", "2", "8"}));
-    // Another Part shows a status by pressing its tab and running its handler.
+    // Another handler shows a status by pressing its tab and running its handler.
     filho<ui::ToggleButton>(w, "cmdRetornos")->setPressed(true);
     w.cmdRetornos_Click();
     QCOMPARE(codigos(w), QStringList{"6"});
