@@ -134,10 +134,7 @@ ReportData ReportControl::prepare() const
     const QString folder = QFileInfo(file).absolutePath();
     db::Database database = db::Database::open(os::pathNoCase(folder, data.definition.database));
     data.rows = database.select(sql, condition.params).values;
-    if (data.definition.showMessage) {
-        const db::Rows message = database.select(QStringLiteral("SELECT MENSAGEM FROM RELATORIOS"));
-        if (message.count() > 0) data.message = message.values.first().value(0).toString();
-    }
+    if (data.definition.showMessage) data.message = m_message;
     return data;
 }
 

@@ -46,6 +46,8 @@ class ReportControl
     // The company printed on every page; empty: the program-wide default.
     QString companyName() const;
     void setCompanyName(const QString &name) { m_company = name; }
+    // The message a layout may print under its title; the caller's, kept between prints.
+    void setMessage(const QString &message) { m_message = message; }
     static void setDefaultCompanyName(const QString &name);
 
     // The window the preview belongs to (the active window when none).
@@ -71,6 +73,7 @@ class ReportControl
     int m_state = WindowNormal;
     int m_action = 0;
     QString m_company;
+    QString m_message;
     QPointer<QWidget> m_parent;
 };
 

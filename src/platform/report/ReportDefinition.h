@@ -12,7 +12,7 @@ namespace report
 //   format       "cheques-relatorio/1" (required)
 //   title        the report's title, printed on every page
 //   orientation  "portrait" (default) or "landscape"; the page is A4
-//   showMessage  true: the RELATORIOS message is printed under the title
+//   showMessage  true: the caller's message is printed under the title
 //   database     the database file beside the report file (default "dados.mdb")
 //   source       fields [{name, sql, format}], from, where (optional), orderBy [sql, ...]
 //   groups       [{key, sort, header, headerRight, footer, newPage}], outermost first

@@ -22,7 +22,7 @@ struct ReportData {
     QList<QVariantList> rows;
     QString reportName; // printed in the page footer ("FLU001")
     QString company;
-    QString message; // the RELATORIOS message; printed when the layout asks and it is not blank
+    QString message; // the caller's message; printed when the layout asks and it is not blank
     QDateTime printedAt;
 };
 

@@ -37,6 +37,7 @@ void ImprimeRelatorio(const QString &nomeRelatorio, const QString &formula, QStr
 {
     if (mensagem.isEmpty()) mensagem = QStringLiteral(" ");
     GravaMensagemRelatorio(mensagem);
+    ControleRelatorio().setMessage(mensagem);
     FormulaRelatorio(formula);
     ArquivoRelatorio(nomeRelatorio);
     ExibeRelatorio();

@@ -62,9 +62,10 @@ QStringList rowLines(const QString &text)
 }
 
 int printReport(const QString &name, const QString &folder, const QString &formula, const QString &pdf,
-                const QStringList &sort = {})
+                const QStringList &sort = {}, const QString &message = {})
 {
     report::ReportControl c;
+    c.setMessage(message);
     QFile::copy(shipped(name), QDir(folder).filePath(name));
     c.setReportFileName(QDir(folder).filePath(name));
     c.setSelectionFormula(formula);
@@ -191,7 +192,8 @@ class TestEngine : public QObject
         makeFixtureDatabase(folder.path());
         const QString pdf = folder.file(QStringLiteral("extrato.pdf"));
         QCOMPARE(printReport(QStringLiteral("FLU001.rpt"), folder.path(),
-                             QStringLiteral("{Contas_Tipos.CODIGO}='001'"), pdf),
+                             QStringLiteral("{Contas_Tipos.CODIGO}='001'"), pdf, {},
+                             QStringLiteral("Período de maio")),
                  1);
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(Company), qPrintable(text));
