@@ -16,11 +16,8 @@
 #include "mailing/frmTabelas.h"
 #include "discount/frmCalculosFin.h"
 #include "discount/frmSimula.h"
-#if __has_include("accounts/frmContasTipos.h")
 #include "accounts/frmContasFluxo.h"
 #include "accounts/frmContasTipos.h"
-#define CHEQUES_HAS_ACCOUNTS 1
-#endif
 
 namespace cheques::app
 {
@@ -50,10 +47,8 @@ void registraJanelas()
     frmPrincipal::registerWindow(QStringLiteral("frmMalaDireta"), modal<frmMalaDireta>());
     frmPrincipal::registerWindow(QStringLiteral("frmSimula"), modal<frmSimula>());
     frmPrincipal::registerWindow(QStringLiteral("frmCalculosFin"), modal<frmCalculosFin>());
-#ifdef CHEQUES_HAS_ACCOUNTS
     frmPrincipal::registerWindow(QStringLiteral("frmContasTipos"), modal<frmContasTipos>());
     frmPrincipal::registerWindow(QStringLiteral("frmContasFluxo"), modal<frmContasFluxo>());
-#endif
 }
 
 int executar(int argc, char **argv)
