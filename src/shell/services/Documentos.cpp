@@ -1,5 +1,7 @@
 #include "Documentos.h"
 
+#include <QRegularExpression>
+
 #include <string_view>
 
 #include "shell/services/Rotinas.h"
@@ -89,6 +91,18 @@ bool ValidaCNPJ(QString &texto)
     static const int pesos2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     return digito(texto, 13) == digitoCNPJ(somaPonderada(texto, pesos1, 12)) &&
            digito(texto, 14) == digitoCNPJ(somaPonderada(texto, pesos2, 13));
+}
+
+bool DocumentoValido(const QString &documento, bool cnpj)
+{
+    const QString t = documento.trimmed();
+    static const QRegularExpression permitido(QStringLiteral("^[0-9./\\-]+$"));
+    if (!permitido.match(t).hasMatch()) return false;
+    QString digitos = t;
+    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    QString copia = t;
+    if (cnpj) return digitos.size() == 14 && ValidaCNPJ(copia);
+    return digitos.size() == 11 && ValidaCPF(copia);
 }
 
 char16_t FiltraTecla(char16_t tecla, const QString &tipo)

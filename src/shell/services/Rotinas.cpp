@@ -113,6 +113,18 @@ QString ValorSQL(db::Currency valor)
     return valor.toSqlText();
 }
 
+QString FormataCodigo(const QString &texto, int digitos)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return {};
+    for (const QChar c : t)
+        if (!c.isDigit() || c.unicode() > 127) return texto;
+    QString numero = t;
+    while (numero.size() > 1 && numero.startsWith(QLatin1Char('0')))
+        numero.remove(0, 1);
+    return numero.rightJustified(digitos, QLatin1Char('0'));
+}
+
 std::int32_t Maior(std::int32_t a, std::int32_t b)
 {
     return b < a ? a : b;

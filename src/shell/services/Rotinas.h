@@ -53,6 +53,11 @@ void FormataNumerico(QLineEdit *caixa, std::int32_t tipo);
 // ("1234.50", "-3.40"), whatever the regional settings.
 QString ValorSQL(db::Currency valor);
 
+// A code box's text in the format of as many zeros as digits ("00000000"): a whole number gets
+// its leading zeros (5 gives "00000005"), an empty or blank text gives the empty text, and any
+// other text stays as typed.
+QString FormataCodigo(const QString &texto, int digitos);
+
 // The larger, and the smaller, of two integers.
 std::int32_t Maior(std::int32_t a, std::int32_t b);
 std::int32_t Menor(std::int32_t a, std::int32_t b);

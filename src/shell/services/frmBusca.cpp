@@ -171,6 +171,36 @@ bool GravaModo(const QString &tabela, bool qualquerParte)
     return os::writeFileAtomically(ArquivoModo(tabela), qualquerParte ? "L\r\n" : "E\r\n");
 }
 
+void Prepara(std::initializer_list<Tessar::CampoBusca> campos, const QString &tabela)
+{
+    Tessar::LimpaCamposBusca();
+    int n = 0;
+    for (const Tessar::CampoBusca &campo : campos)
+        Tessar::CamposBusca[size_t(n++)] = campo;
+    Tessar::NumCamposBusca = std::int16_t(n);
+    Tessar::TabelaBusca = tabela;
+    Tessar::BancoBusca = Tessar::ArquivoDados();
+    Tessar::RetornoBusca = Tessar::NadaEscolhido;
+}
+
+std::function<void(QWidget *)> &Abre()
+{
+    static std::function<void(QWidget *)> abre = [](QWidget *parent) {
+        frmBusca dialogo(parent);
+        dialogo.exec();
+    };
+    return abre;
+}
+
+QString ValorRetorno(const QString &retorno)
+{
+    if (retorno == Tessar::NadaEscolhido) return {};
+    const qsizetype primeiro = retorno.indexOf(QLatin1Char('\''));
+    const qsizetype ultimo = retorno.lastIndexOf(QLatin1Char('\''));
+    if (primeiro < 0 || ultimo <= primeiro) return {};
+    return retorno.mid(primeiro + 1, ultimo - primeiro - 1).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
 } // namespace busca
 
 frmBusca::frmBusca(QWidget *parent)

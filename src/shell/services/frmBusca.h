@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -69,6 +71,16 @@ bool LeModoQualquerParte(const QString &tabela);
 // Rewrites the table's mode file with "L" or "E"; false when it could not be written, and then
 // the file stays as it was.
 bool GravaModo(const QString &tabela, bool qualquerParte);
+
+// Fills Tessar's search request: these entries, the table or saved query of the data file, and
+// the answer preset to "XXX" (nothing chosen).
+void Prepara(std::initializer_list<Tessar::CampoBusca> campos, const QString &tabela);
+// Shows the quick-search dialog modally over the window for the request prepared; tests put
+// their own chooser in its place.
+std::function<void(QWidget *)> &Abre();
+// The value inside an answer, whole however long: what lies between its first and last
+// apostrophe, undoubled ("Codigo = '00000123'" gives 00000123); empty for "XXX".
+QString ValorRetorno(const QString &retorno);
 
 } // namespace busca
 
