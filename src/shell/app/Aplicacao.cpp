@@ -18,6 +18,8 @@
 #include "discount/frmSimula.h"
 #include "accounts/frmContasFluxo.h"
 #include "accounts/frmContasTipos.h"
+#include "clients/frmClientes.h"
+#include "clients/frmRelClientes.h"
 
 namespace cheques::app
 {
@@ -49,6 +51,8 @@ void registraJanelas()
     frmPrincipal::registerWindow(QStringLiteral("frmCalculosFin"), modal<frmCalculosFin>());
     frmPrincipal::registerWindow(QStringLiteral("frmContasTipos"), modal<frmContasTipos>());
     frmPrincipal::registerWindow(QStringLiteral("frmContasFluxo"), modal<frmContasFluxo>());
+    frmPrincipal::registerWindow(QStringLiteral("frmClientes"), modal<frmClientes>());
+    frmPrincipal::registerWindow(QStringLiteral("frmRelClientes"), modal<frmRelClientes>());
 }
 
 int executar(int argc, char **argv)

@@ -102,7 +102,8 @@ class TstPrincipal : public QObject
         QVERIFY(janela.action("mnusobre2")->isEnabled());
         QVERIFY(janela.action("mnucontas")->isEnabled());
         QVERIFY(janela.action("mnufluxocontas")->isEnabled());
-        QVERIFY(!janela.action("mnuclientes")->isEnabled());
+        QVERIFY(janela.action("mnuclientes")->isEnabled());
+        QVERIFY(janela.action("mnurelclientes")->isEnabled());
         QVERIFY(janela.action("simula")->isEnabled());
         QVERIFY(janela.action("mnusimulacao")->isEnabled());
         QVERIFY(janela.action("mnucalfin")->isEnabled());

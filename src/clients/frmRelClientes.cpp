@@ -1,0 +1,216 @@
+#include "clients/frmRelClientes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "platform/os/Os.h"
+#include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Twips.h"
+#include "shell/services/Rotinas.h"
+#include "shell/services/Tessar.h"
+#include "shell/services/frmBusca.h"
+#include "clients/RelClientes.h"
+
+namespace
+{
+
+using ui::twipsToPixels;
+
+QRect twips(int x, int y, int w, int h)
+{
+    return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)};
+}
+
+} // namespace
+
+frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmRelClientes"), parent)
+{
+    setWindowTitle(relclientes::Titulo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPixels(6120), twipsToPixels(3975));
+
+    auto *faixa = new QGroupBox(this);
+    faixa->setGeometry(twips(120, 0, 5895, 1935));
+    auto rotulo = [](const QString &texto, QWidget *pai, int x, int y) {
+        auto *l = new QLabel(texto, pai);
+        l->move(twipsToPixels(x), twipsToPixels(y));
+        return l;
+    };
+    auto caixa = [](const char *nome, QWidget *pai, QRect onde) {
+        auto *c = new QLineEdit(pai);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setGeometry(onde);
+        return c;
+    };
+    auto somenteLeitura = [](QLineEdit *c) {
+        c->setReadOnly(true);
+        c->setFocusPolicy(Qt::NoFocus);
+        QPalette p = c->palette();
+        p.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+        c->setPalette(p);
+    };
+    rotulo(QStringLiteral("Código"), faixa, 120, 240);
+    m_txtini = caixa("txtini", faixa, twips(120, 480, 1095, 360));
+    m_txtini->setMaxLength(8);
+    m_cmdbuscaini = new QPushButton(faixa);
+    m_cmdbuscaini->setObjectName(QStringLiteral("cmdbuscaini"));
+    m_cmdbuscaini->setGeometry(twips(1260, 480, 255, 360));
+    m_txtNomeIni = caixa("txtNomeIni", faixa, twips(1560, 480, 4215, 375));
+    somenteLeitura(m_txtNomeIni);
+    rotulo(QStringLiteral("a"), faixa, 120, 840);
+    rotulo(QStringLiteral("Código"), faixa, 120, 1200);
+    m_txtfim = caixa("txtfim", faixa, twips(120, 1440, 1095, 360));
+    m_txtfim->setMaxLength(8);
+    m_cmdbuscafim = new QPushButton(faixa);
+    m_cmdbuscafim->setObjectName(QStringLiteral("cmdbuscafim"));
+    m_cmdbuscafim->setGeometry(twips(1260, 1440, 255, 360));
+    m_txtNomeFim = caixa("txtNomeFim", faixa, twips(1560, 1440, 4215, 375));
+    somenteLeitura(m_txtNomeFim);
+    for (QPushButton *b : {m_cmdbuscaini, m_cmdbuscafim}) {
+        b->setAutoDefault(false);
+        b->setToolTip(QStringLiteral("Buscar cliente"));
+    }
+
+    auto *ordem = new QGroupBox(this);
+    ordem->setGeometry(twips(120, 1920, 5895, 1335));
+    QLabel *lblOrdem = rotulo(QStringLiteral("&Ordenamento:"), ordem, 165, 240);
+    QPalette azul = lblOrdem->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    lblOrdem->setPalette(azul);
+    m_optAlfabetico = new QRadioButton(QStringLiteral("&Alfabético"), ordem);
+    m_optAlfabetico->setObjectName(QStringLiteral("optAlfabetico"));
+    m_optAlfabetico->move(twipsToPixels(1680), twipsToPixels(240) - 4);
+    m_optNumerico = new QRadioButton(QStringLiteral("&Numérico"), ordem);
+    m_optNumerico->setObjectName(QStringLiteral("optNumerico"));
+    m_optNumerico->move(twipsToPixels(3240), twipsToPixels(240) - 4);
+    lblOrdem->setBuddy(m_optAlfabetico);
+    rotulo(QStringLiteral("Tipo Relatório"), ordem, 165, 600);
+    m_cboRel = new QComboBox(ordem);
+    m_cboRel->setObjectName(QStringLiteral("cboRel"));
+    m_cboRel->addItems(relclientes::Tipos);
+    m_cboRel->setGeometry(twipsToPixels(180), twipsToPixels(840), twipsToPixels(5535), m_cboRel->sizeHint().height());
+
+    m_cmdFechar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
+    m_cmdFechar->setGeometry(twips(3240, 3360, 1335, 495));
+    m_cmdOk = new QPushButton(QStringLiteral("&Ok         "), this);
+    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
+    m_cmdOk->setGeometry(twips(4680, 3360, 1335, 495));
+    for (QPushButton *b : {m_cmdFechar, m_cmdOk})
+        b->setAutoDefault(false);
+    setBotaoCancelar(m_cmdFechar);
+
+    aoPerderFoco(m_txtini, [this] { txtIni_LostFocus(); });
+    aoPerderFoco(m_txtfim, [this] { txtFim_LostFocus(); });
+    connect(m_cmdbuscaini, &QPushButton::clicked, this, &frmRelClientes::cmdbuscaini_Click);
+    connect(m_cmdbuscafim, &QPushButton::clicked, this, &frmRelClientes::cmdbuscafim_Click);
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmRelClientes::cmdOk_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &frmRelClientes::cmdFechar_Click);
+
+    if (const QScreen *tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+    Form_Load();
+}
+
+frmRelClientes::~frmRelClientes() = default;
+
+void frmRelClientes::Form_Load()
+{
+    trata(QStringLiteral("Form_Load"), [&] {
+        m_cboRel->setCurrentIndex(0);
+        m_optNumerico->setChecked(true);
+        m_banco = db::Database::open(Tessar::ArquivoDados());
+    });
+}
+
+void frmRelClientes::procura(QLineEdit *codigo, QLineEdit *nome)
+{
+    codigo->setText(Tessar::FormataCodigo(codigo->text(), 8));
+    nome->setText(relclientes::NomeDoCodigo(m_banco, codigo->text()));
+}
+
+void frmRelClientes::txtIni_LostFocus()
+{
+    trata(QStringLiteral("txtIni_LostFocus"), [&] { procura(m_txtini, m_txtNomeIni); });
+}
+
+void frmRelClientes::txtFim_LostFocus()
+{
+    trata(QStringLiteral("txtFim_LostFocus"), [&] { procura(m_txtfim, m_txtNomeFim); });
+}
+
+void frmRelClientes::busca(QLineEdit *codigo, QLineEdit *nome)
+{
+    busca::Prepara({{QStringLiteral("Cliente"), QStringLiteral("Nome"), QStringLiteral("60")},
+                    {QStringLiteral("Código"), QStringLiteral("Codigo"), QStringLiteral("8")}},
+                   QStringLiteral("CLIENTES"));
+    busca::Abre()(this);
+    if (Tessar::RetornoBusca == Tessar::NadaEscolhido) return;
+    // The whole code of the chosen client, not its last six digits.
+    codigo->setText(busca::ValorRetorno(Tessar::RetornoBusca));
+    procura(codigo, nome);
+}
+
+void frmRelClientes::cmdbuscaini_Click()
+{
+    trata(QStringLiteral("cmdbuscaini_Click"), [&] { busca(m_txtini, m_txtNomeIni); });
+}
+
+void frmRelClientes::cmdbuscafim_Click()
+{
+    trata(QStringLiteral("cmdbuscafim_Click"), [&] { busca(m_txtfim, m_txtNomeFim); });
+}
+
+void frmRelClientes::cmdOk_Click()
+{
+    ui::Ampulheta a;
+    trata(QStringLiteral("cmdOk_Click"), [&] {
+        if (m_txtini->text().trimmed().isEmpty() || m_txtfim->text().trimmed().isEmpty()) {
+            const auto ends = relclientes::PrimeiroEUltimo(m_banco);
+            if (!ends) {
+                QApplication::restoreOverrideCursor();
+                ui::msgBox(relclientes::MsgSemClientes, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1,
+                           this);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                return;
+            }
+            if (m_txtini->text().trimmed().isEmpty()) {
+                m_txtini->setText(ends->first);
+                procura(m_txtini, m_txtNomeIni);
+            }
+            if (m_txtfim->text().trimmed().isEmpty()) {
+                m_txtfim->setText(ends->second);
+                procura(m_txtfim, m_txtNomeFim);
+            }
+        }
+        const auto formula = relclientes::Formula(m_txtini->text(), m_txtfim->text());
+        if (!formula) {
+            QApplication::restoreOverrideCursor();
+            corrige(relclientes::Formula(m_txtini->text(), m_txtini->text()) ? m_txtfim : m_txtini,
+                    relclientes::MsgCodigoInvalido, ui::Icon::Information);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        m_rptRel.setParentWidget(this);
+        m_rptRel.setSortFields({relclientes::CampoOrdem(m_optNumerico->isChecked())});
+        m_rptRel.setWindowState(report::WindowMaximized);
+        m_rptRel.setWindowTitle(windowTitle());
+        m_rptRel.setSelectionFormula(*formula);
+        m_rptRel.setReportFileName(os::pathNoCase(Tessar::PastaDados, relclientes::ArquivoDoTipo(m_cboRel->currentText())));
+        m_rptRel.setAction(report::RunToWindow);
+    });
+}
+
+void frmRelClientes::cmdFechar_Click()
+{
+    fecha();
+}
