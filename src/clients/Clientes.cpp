@@ -46,11 +46,27 @@ bool mascaraVazia(const QString &texto)
 
 // The highest code among texts of eight digits; Val of anything else would make a code from a
 // stray text, so only such codes count.
-QString sqlMaior(const char *tabela, const char *coluna)
+bool oitoDigitos(const QString &t)
 {
-    return QStringLiteral("SELECT %2 FROM %1 WHERE %2 COLLATE BINARY <= '99999999' AND %2 GLOB "
-                          "'[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' ORDER BY %2 COLLATE BINARY DESC LIMIT 1")
-        .arg(QLatin1String(tabela), QLatin1String(coluna));
+    if (t.size() != 8) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The highest eight-digit code of a column. The plain maximum (one step down the code index, one
+// pass over the cheques) is that code unless a stray text sorts above the codes; only then are the
+// eight-digit texts picked out.
+int maiorCodigo(db::Database &banco, const char *tabela, const char *coluna)
+{
+    const QString maximo = texto(banco.scalar(
+        QStringLiteral("SELECT MAX(%2) FROM %1").arg(QLatin1String(tabela), QLatin1String(coluna))));
+    if (maximo.isEmpty()) return 0;
+    if (oitoDigitos(maximo)) return maximo.toInt();
+    const QString filtrado = texto(banco.scalar(
+        QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %2 GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'")
+            .arg(QLatin1String(tabela), QLatin1String(coluna))));
+    return oitoDigitos(filtrado) ? filtrado.toInt() : 0;
 }
 
 } // namespace
@@ -216,10 +232,8 @@ QString TextoLimite(const QVariant &limite)
 
 std::optional<int> ProximoCodigo(db::Database &banco)
 {
-    int maior = 0;
-    static const QString sqls[] = {sqlMaior("CLIENTES", "CODIGO"), sqlMaior("CHEQUES_RECEBIDOS", "RESPONSAVEL")};
-    for (const QString &sql : sqls)
-        maior = std::max(maior, int(Tessar::Val(texto(banco.scalar(sql)))));
+    const int maior =
+        std::max(maiorCodigo(banco, "CLIENTES", "CODIGO"), maiorCodigo(banco, "CHEQUES_RECEBIDOS", "RESPONSAVEL"));
     if (maior >= MaiorCodigo) return std::nullopt;
     return maior + 1;
 }

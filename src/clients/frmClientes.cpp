@@ -255,6 +255,10 @@ void frmClientes::montaDados(QWidget *aba)
         fones->addLayout(v);
     }
     g->addLayout(fones, 5, 0, 1, 6);
+    // The wide boxes (name, address, city) take the spare width; number and state stay narrow.
+    int coluna = 0;
+    for (int peso : {1, 1, 5, 1, 2, 1})
+        g->setColumnStretch(coluna++, peso);
 
     montaFoto(aba);
     auto *linha = new QHBoxLayout(aba);
@@ -385,8 +389,32 @@ bool frmClientes::temLinhaAtual() const
 void frmClientes::ordena(const QString &sql)
 {
     m_Data1->setSource(sql);
-    m_Data1->moveFirst();
+    releia();
+}
+
+void frmClientes::releia(const std::optional<QString> &codigo)
+{
+    if (!codigo) {
+        // The first client is shown from the first page; the rest of the keys follow, and the
+        // navigator's count with them.
+        m_Data1->loadInBackground(this, [this] { legendaNavegador(); });
+        m_Data1->moveFirst();
+    } else if (!m_Data1->findFirst(QStringLiteral("Codigo = ?"), {*codigo})) {
+        m_Data1->moveFirst();
+    }
     Data1_Reposition();
+}
+
+void frmClientes::legendaNavegador()
+{
+    if (!temLinhaAtual()) {
+        m_navegador->setCaption(QString());
+        return;
+    }
+    const QString posicao = QString::number(m_Data1->absolutePosition() + 1);
+    m_navegador->setCaption(m_Data1->complete() ? posicao + QStringLiteral(" de ") +
+                                                      QString::number(m_Data1->recordCount())
+                                                : posicao);
 }
 
 void frmClientes::Option1_Click()
@@ -407,9 +435,7 @@ void frmClientes::Data1_Reposition()
     else
         c.limite = clientes::TextoLimite({});
     mostra(c);
-    const int total = m_Data1 ? m_Data1->recordCount() : 0;
-    m_navegador->setCaption(temLinhaAtual() ? QStringLiteral("%1 de %2").arg(m_Data1->absolutePosition() + 1).arg(total)
-                                            : QString());
+    legendaNavegador();
 }
 
 void frmClientes::mostra(const clientes::Caixas &c)
@@ -525,7 +551,7 @@ void frmClientes::cmdNovo_Click()
     ui::Ampulheta a;
     trata(QStringLiteral("cmdNovo_Click"), [&] {
         m_Data1->requery();
-        m_Data1->moveFirst();
+        releia();
         const auto codigo = clientes::ProximoCodigo(m_banco);
         if (!codigo) {
             ui::msgBox(clientes::MsgSemCodigo, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
@@ -601,8 +627,7 @@ bool frmClientes::grava()
                                novo ? std::nullopt : std::optional<QString>(c.codigo));
         setModo(ui::Modo::Consulta);
         m_Data1->requery();
-        if (!m_Data1->findFirst(QStringLiteral("Codigo = ?"), {c.codigo})) m_Data1->moveFirst();
-        Data1_Reposition();
+        releia(c.codigo);
     });
 }
 
@@ -644,8 +669,7 @@ void frmClientes::cmdExcluir_Click()
                            ui::Icon::Question, windowTitle(), 1, this) == ui::Answer::Yes) {
                 clientes::ExcluiCliente(m_banco, codigo);
                 m_Data1->requery();
-                m_Data1->moveFirst();
-                Data1_Reposition();
+                releia();
             }
         }
         m_cmdExcluir->setFocus();

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
@@ -71,6 +72,9 @@ class frmClientes : public ui::Janela
     void modoMudou(ui::Modo modo);
     // The order options: the record source and the first row of the new order.
     void ordena(const QString &sql);
+    // The record set read again, on its first client or on the client of that code.
+    void releia(const std::optional<QString> &codigo = std::nullopt);
+    void legendaNavegador();
     // The boxes show the current row (empty at either end) and the caption follows.
     void Data1_Reposition();
     void cboTipo_Change();
