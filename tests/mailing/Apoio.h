@@ -97,10 +97,13 @@ template <typename Dialogo> void noDialogo(std::function<void(Dialogo *)> passo)
 {
     auto tentativas = std::make_shared<int>(0);
     auto espera = std::make_shared<std::function<void()>>();
+    // Only the pending timer holds the wait, so that it is freed once it stops asking again.
+    const std::weak_ptr<std::function<void()>> propria = espera;
     *espera = [=] {
         auto *d = qobject_cast<Dialogo *>(QApplication::activeModalWidget());
         if (!d) {
-            if (++*tentativas < 300) QTimer::singleShot(10, *espera);
+            if (++*tentativas < 300)
+                if (auto denovo = propria.lock()) QTimer::singleShot(10, [denovo] { (*denovo)(); });
             return;
         }
         // Offscreen, a dialog shown over another window is not activated by itself.
@@ -108,5 +111,5 @@ template <typename Dialogo> void noDialogo(std::function<void(Dialogo *)> passo)
         passo(d);
         if (d->isVisible()) d->reject();
     };
-    QTimer::singleShot(0, *espera);
+    QTimer::singleShot(0, [espera] { (*espera)(); });
 }

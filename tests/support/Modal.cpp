@@ -11,10 +11,14 @@ void onModal(std::function<void(QDialog *)> step)
 {
     auto tries = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
+    // The pending timer holds the poll; the poll itself only a weak reference, so that it is freed
+    // once it stops asking again.
+    const std::weak_ptr<std::function<void()>> self = poll;
     *poll = [=] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
-            if (++*tries < 300) QTimer::singleShot(10, *poll);
+            if (++*tries < 300)
+                if (auto again = self.lock()) QTimer::singleShot(10, [again] { (*again)(); });
             return;
         }
         step(dialog);
@@ -22,5 +26,5 @@ void onModal(std::function<void(QDialog *)> step)
             if (d && d->isVisible()) d->reject();
         });
     };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [poll] { (*poll)(); });
 }
