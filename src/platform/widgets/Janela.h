@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -10,7 +11,6 @@
 
 #include "platform/widgets/MessageBox.h"
 
-class QAbstractButton;
 class QFocusEvent;
 
 namespace ui
