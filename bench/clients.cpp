@@ -48,8 +48,9 @@ void generate(const QString &folder, int cheques)
         bench::insereClientes(h, sorteio, Clientes);
         sqlite3_stmt *s = nullptr;
         check(h,
-              sqlite3_prepare_v2(h, "INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, VALOR, STATUS) VALUES (?,?,?,?)",
-                                 -1, &s, nullptr),
+              sqlite3_prepare_v2(
+                  h, "INSERT INTO CHEQUES_RECEBIDOS (CODIGO, RESPONSAVEL, VALOR, STATUS) VALUES (?,?,?,?)",
+                  -1, &s, nullptr),
               "prepare");
         for (int i = 1; i <= cheques; ++i) {
             sqlite3_bind_int64(s, 1, i);
@@ -102,10 +103,25 @@ bool run(const bench::Options &options)
         pinta(w);
         if (w.findChild<QLineEdit *>("txtNome")->text().isEmpty()) std::fprintf(stderr, "no record shown\n");
     });
-    const double abrePlano = plainMs(h, "SELECT * FROM CLIENTES ORDER BY NOME COLLATE PTBR", 1);
+    const double abrePlano = plainMs(h, "SELECT * FROM CLIENTES ORDER BY NOME COLLATE PTBR LIMIT 1", 1);
     bench::info("window opened / plain SQLite, first client by name",
                 QString("%1 ms / %2 ms").arg(abre, 0, 'f', 1).arg(abrePlano, 0, 'f', 1));
     met = bench::figure("client window opened, first record shown", abre, "ms", 150) && met;
+
+    // "Last" pressed at once after the opening waits for the rest of the keys.
+    double ultimoLogo = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        frmClientes w;
+        w.show();
+        pinta(w);
+        QElapsedTimer passo;
+        passo.start();
+        w.findChild<ui::Navegador *>("Data1")->ultimo();
+        pinta(w);
+        ultimoLogo = std::min(ultimoLogo, double(passo.nsecsElapsed()) / 1e6);
+    }
+    bench::info("navigator: last record pressed at once after the opening",
+                QString("%1 ms (waits for the rest of the keys)").arg(ultimoLogo, 0, 'f', 1));
 
     {
         frmClientes w;
@@ -128,8 +144,8 @@ bool run(const bench::Options &options)
 
         // "&Novo": the record set read again, the next code past the clients and the cheques.
         const double codigo = bench::bestMs(3, [&] { clientes::ProximoCodigo(db); });
-        const double codigoPlano =
-            plainMs(h, "SELECT MAX(CODIGO) FROM CLIENTES", 1) + plainMs(h, "SELECT MAX(RESPONSAVEL) FROM CHEQUES_RECEBIDOS", 1);
+        const double codigoPlano = plainMs(h, "SELECT MAX(CODIGO) FROM CLIENTES", 1) +
+                                   plainMs(h, "SELECT MAX(RESPONSAVEL) FROM CHEQUES_RECEBIDOS", 1);
         bench::info("next code / plain SQLite MAX of both columns",
                     QString("%1 ms / %2 ms").arg(codigo, 0, 'f', 1).arg(codigoPlano, 0, 'f', 1));
         met = bench::figure("next code on 100,000 clients and the cheques", codigo, "ms", 150) && met;
@@ -148,7 +164,9 @@ bool run(const bench::Options &options)
     // screen of rows.
     {
         auto prepara = [] {
-            busca::Prepara({{"Cliente", "Nome", "60"}, {"Código", "Codigo", "8"}, {"CPF/CNPJ", "CPF", "18"},
+            busca::Prepara({{"Cliente", "Nome", "60"},
+                            {"Código", "Codigo", "8"},
+                            {"CPF/CNPJ", "CPF", "18"},
                             {"Telefone", "Telefone", "14"}},
                            "Clientes");
         };
@@ -167,7 +185,8 @@ bool run(const bench::Options &options)
             pinta(b);
             linhas = primeiraTela(b.findChild<QTableView *>("List1"));
         });
-        bench::info("quick search opened, first screen", QString("%1 ms (%2 rows)").arg(abreBusca, 0, 'f', 1).arg(linhas));
+        bench::info("quick search opened, first screen",
+                    QString("%1 ms (%2 rows)").arg(abreBusca, 0, 'f', 1).arg(linhas));
         prepara();
         frmBusca b;
         b.show();
@@ -179,12 +198,16 @@ bool run(const bench::Options &options)
             pinta(b);
             linhas = primeiraTela(b.findChild<QTableView *>("List1"));
         });
-        const double procuraPlano =
-            plainMs(h, "SELECT NOME, CODIGO, CPF, TELEFONE FROM CLIENTES WHERE NOME LIKE '%SILVA%' ORDER BY NOME COLLATE PTBR",
-                    ScreenRows);
-        bench::info("search by name SILVA / plain SQLite, first screen",
-                    QString("%1 ms / %2 ms (%3 rows)").arg(procura, 0, 'f', 1).arg(procuraPlano, 0, 'f', 1).arg(linhas));
-        met = bench::figure("quick search by name on 100,000 clients, first screen", procura, "ms", 200) && met;
+        const double procuraPlano = plainMs(h,
+                                            "SELECT NOME, CODIGO, CPF, TELEFONE FROM CLIENTES WHERE NOME "
+                                            "LIKE '%SILVA%' ORDER BY NOME COLLATE PTBR",
+                                            ScreenRows);
+        bench::info("search by name SILVA / plain SQLite, first screen", QString("%1 ms / %2 ms (%3 rows)")
+                                                                             .arg(procura, 0, 'f', 1)
+                                                                             .arg(procuraPlano, 0, 'f', 1)
+                                                                             .arg(linhas));
+        met =
+            bench::figure("quick search by name on 100,000 clients, first screen", procura, "ms", 200) && met;
     }
     ui::stopAnswering();
     db.close();
