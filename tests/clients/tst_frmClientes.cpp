@@ -316,6 +316,9 @@ void tst_frmClientes::aberturaENavegacao()
 // Editing keeps the code and rewrites the row; cancelling a new client uses up no code.
 void tst_frmClientes::alteracaoECancelamento()
 {
+    d->banco.execute(QStringLiteral("UPDATE CLIENTES SET CPF = '111.444.777-35', CEP = '01310-100', "
+                                    "TELEFONE = '(11) 3456-7890', NASCIMENTO = ? WHERE CODIGO = '00000001'"),
+                     {QDate(1980, 3, 5)});
     frmClientes w;
     mostra(w);
     botao(w, "cmdAlterar")->click();
@@ -330,8 +333,11 @@ void tst_frmClientes::alteracaoECancelamento()
     botao(w, "cmdAlterar")->click();
     QVERIFY2(d->erros.isEmpty(), qPrintable(d->erros.join('\n')));
     QCOMPARE(w.windowTitle(), QStringLiteral("Arquivo de Clientes - 00000001 - ANA MARIA"));
-    const db::Rows r = d->banco.select(QStringLiteral("SELECT NOME, INTERNET, LIMITE FROM CLIENTES WHERE CODIGO = '00000001'"));
-    QCOMPARE(r.values, QList<QVariantList>({{"ANA MARIA", "ana@exemplo.com.br", 2500.5}}));
+    // What the masked boxes showed is stored back unchanged.
+    const db::Rows r = d->banco.select(QStringLiteral(
+        "SELECT NOME, INTERNET, LIMITE, CPF, CEP, TELEFONE, NASCIMENTO FROM CLIENTES WHERE CODIGO = '00000001'"));
+    QCOMPARE(r.values, QList<QVariantList>({{"ANA MARIA", "ana@exemplo.com.br", 2500.5, "111.444.777-35",
+                                             "01310-100", "(11) 3456-7890", QDate(1980, 3, 5)}}));
 
     botao(w, "cmdNovo")->click();
     QCOMPARE(filho<QLineEdit>(w, "txtCodigo")->text(), QStringLiteral("00000003"));
