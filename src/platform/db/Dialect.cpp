@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+
 namespace db
 {
 
@@ -334,6 +336,10 @@ std::vector<Token> tokenize(const QString &sql)
 }
 
 // ---- the translator --------------------------------------------------------------------------
+//
+// In four steps over the tokens: DELETE * (SQLite names no columns in a DELETE), keywords (the clause
+// each opens and the dialect's spellings SQLite lacks), names (resolved to their stored spelling) and
+// comparisons (text without regard to case and accents, dates in the dialect's forms).
 
 namespace
 {
@@ -354,23 +360,59 @@ enum class Clause {
     Limit
 };
 
-const QSet<QString> &keywords()
+// A keyword of the dialect: the clause it opens (if any) and, where SQLite spells it otherwise, its
+// SQLite form, written only before "(" (a function) or only elsewhere (an operator or a value).
+struct Keyword {
+    enum Place { Anywhere, BeforeParen, NotBeforeParen };
+    const char *word;
+    std::optional<Clause> opens = std::nullopt;
+    const char *sqlite = nullptr;
+    Place place = Anywhere;
+};
+
+const Keyword KeywordTable[] = {
+    {"SELECT", Clause::Select},
+    {"FROM", Clause::From},
+    {"JOIN", Clause::From},
+    {"WHERE", Clause::Where},
+    {"GROUP", Clause::GroupBy},
+    {"HAVING", Clause::Having},
+    {"ORDER", Clause::OrderBy},
+    {"ON", Clause::On},
+    {"SET", Clause::Set},
+    {"VALUES", Clause::Values},
+    {"INTO", Clause::Into},
+    {"UPDATE", Clause::Update},
+    {"LIMIT", Clause::Limit},
+    {"UNION", Clause::None},
+    {"EXCEPT", Clause::None},
+    {"INTERSECT", Clause::None},
+    // The dialect's truth values: True is stored as 1, False as 0.
+    {"TRUE", std::nullopt, "1", Keyword::NotBeforeParen},
+    {"FALSE", std::nullopt, "0", Keyword::NotBeforeParen},
+    {"MOD", std::nullopt, "%", Keyword::NotBeforeParen},
+    {"DISTINCTROW", std::nullopt, "DISTINCT"},
+    // SQLite reads ISNULL as its own postfix operator: the dialect's function gets a name of its own.
+    {"ISNULL", std::nullopt, "jet_isnull", Keyword::BeforeParen},
+    {"NOTNULL"},
+    {"LEFT", std::nullopt, "jet_left", Keyword::BeforeParen},
+    {"RIGHT", std::nullopt, "jet_right", Keyword::BeforeParen},
+    {"AND"}, {"OR"}, {"NOT"}, {"NULL"}, {"IS"}, {"IN"}, {"LIKE"}, {"BETWEEN"}, {"AS"}, {"INNER"},
+    {"OUTER"}, {"CROSS"}, {"FULL"}, {"BY"}, {"ASC"}, {"DESC"}, {"DISTINCT"}, {"CASE"}, {"WHEN"},
+    {"THEN"}, {"ELSE"}, {"END"}, {"INSERT"}, {"DELETE"}, {"ALL"}, {"EXISTS"}, {"COLLATE"}, {"OFFSET"},
+    {"ESCAPE"}, {"CAST"}, {"GLOB"}, {"NATURAL"}, {"USING"}, {"WITH"}, {"RECURSIVE"}, {"DEFAULT"},
+    {"REPLACE"},
+};
+
+const Keyword *keyword(const QString &upper)
 {
-    static const QSet<QString> k = [] {
-        QSet<QString> s;
-        for (const char *w :
-             {"SELECT",  "FROM",        "WHERE",    "AND",       "OR",      "NOT",    "NULL",  "IS",
-              "IN",      "LIKE",        "BETWEEN",  "AS",        "ON",      "JOIN",   "INNER", "LEFT",
-              "RIGHT",   "OUTER",       "CROSS",    "FULL",      "GROUP",   "BY",     "ORDER", "HAVING",
-              "ASC",     "DESC",        "DISTINCT", "CASE",      "WHEN",    "THEN",   "ELSE",  "END",
-              "INSERT",  "INTO",        "VALUES",   "UPDATE",    "SET",     "DELETE", "UNION", "ALL",
-              "EXISTS",  "COLLATE",     "LIMIT",    "OFFSET",    "ESCAPE",  "CAST",   "GLOB",  "TRUE",
-              "FALSE",   "DISTINCTROW", "EXCEPT",   "INTERSECT", "NATURAL", "USING",  "WITH",  "RECURSIVE",
-              "DEFAULT", "REPLACE",     "MOD",      "ISNULL",    "NOTNULL"})
-            s.insert(QString::fromLatin1(w));
-        return s;
+    static const QHash<QString, const Keyword *> byWord = [] {
+        QHash<QString, const Keyword *> h;
+        for (const Keyword &k : KeywordTable)
+            h.insert(QString::fromLatin1(k.word), &k);
+        return h;
     }();
-    return k;
+    return byWord.value(upper, nullptr);
 }
 
 bool plainIdentifier(const QString &name)
@@ -378,7 +420,7 @@ bool plainIdentifier(const QString &name)
     if (name.isEmpty() || name[0].isDigit()) return false;
     for (QChar c : name)
         if (!isWordChar(c)) return false;
-    return !keywords().contains(name.toUpper());
+    return !keyword(name.toUpper());
 }
 
 bool hasLetter(const QString &s)
@@ -395,197 +437,183 @@ QString stringContent(const QString &literal)
     return s;
 }
 
-} // namespace
-
-QString translate(const QString &sql, const Names *names)
+bool isComparisonOp(const Token &t)
 {
-    std::vector<Token> toks = tokenize(sql);
-    const int n = int(toks.size());
-    auto nextSig = [&](int i) {
-        for (int j = i + 1; j < n; ++j)
-            if (toks[j].significant()) return j;
-        return -1;
-    };
-    auto prevSig = [&](int i) {
-        for (int j = i - 1; j >= 0; --j)
-            if (toks[j].significant()) return j;
-        return -1;
-    };
+    static const char *const ops[] = {"=", "<>", "!=", "==", "<", ">", "<=", ">="};
+    if (t.type != Token::Op) return false;
+    for (const char *o : ops)
+        if (t.text == QLatin1String(o)) return true;
+    return false;
+}
 
-    // DELETE * FROM and DELETE T.* FROM: SQLite deletes rows, it names no columns.
+bool isEqualityOp(const Token &t)
+{
+    return t.isOp("=") || t.isOp("==") || t.isOp("<>") || t.isOp("!=");
+}
+
+class Translation
+{
+  public:
+    Translation(const QString &sql, const Names *names) : m_toks(tokenize(sql)), m_names(names)
+    {
+        m_n = int(m_toks.size());
+    }
+
+    QString run()
+    {
+        dropDeleteStar();
+        findStatementTables();
+        m_out.reserve(m_n + 8);
+        for (int i = 0; i < m_n; ++i)
+            token(i);
+        return m_out.join(QString());
+    }
+
+  private:
+    int nextSig(int i) const
+    {
+        for (int j = i + 1; j < m_n; ++j)
+            if (m_toks[j].significant()) return j;
+        return -1;
+    }
+    int prevSig(int i) const
+    {
+        for (int j = i - 1; j >= 0; --j)
+            if (m_toks[j].significant()) return j;
+        return -1;
+    }
+    void blank(int i)
+    {
+        m_toks[i].type = Token::Space;
+        m_toks[i].text = QString();
+    }
+
+    // Step 1: DELETE * FROM and DELETE T.* FROM lose their star.
+    void dropDeleteStar()
     {
         const int first = nextSig(-1);
-        if (first >= 0 && toks[first].isWord("DELETE")) {
-            int j = nextSig(first);
-            if (j >= 0 && toks[j].isOp("*")) {
-                toks[j].type = Token::Space;
-                toks[j].text = QString();
-            } else if (j >= 0 && toks[j].isName()) {
-                const int dot = nextSig(j), star = dot >= 0 ? nextSig(dot) : -1;
-                if (dot >= 0 && toks[dot].isOp(".") && star >= 0 && toks[star].isOp("*")) {
-                    for (int k : {j, dot, star}) {
-                        toks[k].type = Token::Space;
-                        toks[k].text = QString();
-                    }
-                }
-            }
+        if (first < 0 || !m_toks[first].isWord("DELETE")) return;
+        const int j = nextSig(first);
+        if (j >= 0 && m_toks[j].isOp("*")) {
+            blank(j);
+        } else if (j >= 0 && m_toks[j].isName()) {
+            const int dot = nextSig(j), star = dot >= 0 ? nextSig(dot) : -1;
+            if (dot >= 0 && m_toks[dot].isOp(".") && star >= 0 && m_toks[star].isOp("*"))
+                for (int k : {j, dot, star})
+                    blank(k);
         }
     }
 
     // The tables and queries the statement names, for the kinds of its unqualified columns.
-    std::vector<const TableName *> stmtTables;
-    if (names) {
-        for (const Token &t : toks) {
+    void findStatementTables()
+    {
+        if (!m_names) return;
+        for (const Token &t : m_toks) {
             if (!t.isName()) continue;
-            auto it = names->tables.constFind(fold(t.text));
-            if (it != names->tables.constEnd() &&
-                std::find(stmtTables.begin(), stmtTables.end(), &it.value()) == stmtTables.end())
-                stmtTables.push_back(&it.value());
+            auto it = m_names->tables.constFind(fold(t.text));
+            if (it != m_names->tables.constEnd() &&
+                std::find(m_tables.begin(), m_tables.end(), &it.value()) == m_tables.end())
+                m_tables.push_back(&it.value());
         }
     }
 
-    std::vector<Clause> clause{Clause::None};
-    QStringList out;
-    out.reserve(n + 8);
-    int exprStart = -1; // output index where the current qualified name began
-    const TableName *qualifier = nullptr;
-    QSet<int> dateStrings; // string tokens to read as dates (compared with a DATE column)
-
-    for (int i = 0; i < n; ++i) {
-        Token &t = toks[i];
+    void token(int i)
+    {
+        const Token &t = m_toks[i];
         switch (t.type) {
         case Token::Space:
         case Token::Comment:
         case Token::Number:
         case Token::Param:
-            out << t.text;
-            continue;
+            m_out << t.text;
+            return;
         case Token::DateLiteral:
-            out << sqlString(isoFromJetLiteral(t.text));
-            continue;
+            m_out << sqlString(isoFromJetLiteral(t.text));
+            return;
         case Token::String:
-            if (dateStrings.contains(i)) {
+            if (m_dateStrings.contains(i)) {
                 const QString iso = isoFromDayMonthText(stringContent(t.text));
-                out << (iso.isEmpty() ? t.text : sqlString(iso));
+                m_out << (iso.isEmpty() ? t.text : sqlString(iso));
             } else {
-                out << t.text;
+                m_out << t.text;
             }
-            continue;
+            return;
         case Token::Op:
             if (t.text == QLatin1String("(")) {
-                clause.push_back(clause.back());
+                m_clause.push_back(m_clause.back());
             } else if (t.text == QLatin1String(")")) {
-                if (clause.size() > 1) clause.pop_back();
+                if (m_clause.size() > 1) m_clause.pop_back();
             }
             // The dialect joins texts with &; SQLite with ||.
-            out << (t.text == QLatin1String("&") ? QStringLiteral("||") : t.text);
-            continue;
+            m_out << (t.text == QLatin1String("&") ? QStringLiteral("||") : t.text);
+            return;
         default:
             break;
         }
-
-        // A name or a word.
-        const int nx = nextSig(i);
-        const int pv = prevSig(i);
-        const bool beforeParen = nx >= 0 && toks[nx].isOp("(");
-        const bool beforeDot = nx >= 0 && toks[nx].isOp(".");
-        const bool afterDot = pv >= 0 && toks[pv].isOp(".");
+        const int nx = nextSig(i), pv = prevSig(i);
+        const bool beforeParen = nx >= 0 && m_toks[nx].isOp("(");
+        const bool afterDot = pv >= 0 && m_toks[pv].isOp(".");
         if (t.type == Token::Word) {
-            const QString up = t.text.toUpper();
-            if (keywords().contains(up) && !afterDot) {
-                Clause &c = clause.back();
-                if (up == QLatin1String("SELECT"))
-                    c = Clause::Select;
-                else if (up == QLatin1String("FROM") || up == QLatin1String("JOIN"))
-                    c = Clause::From;
-                else if (up == QLatin1String("WHERE"))
-                    c = Clause::Where;
-                else if (up == QLatin1String("GROUP"))
-                    c = Clause::GroupBy;
-                else if (up == QLatin1String("HAVING"))
-                    c = Clause::Having;
-                else if (up == QLatin1String("ORDER"))
-                    c = Clause::OrderBy;
-                else if (up == QLatin1String("ON"))
-                    c = Clause::On;
-                else if (up == QLatin1String("SET"))
-                    c = Clause::Set;
-                else if (up == QLatin1String("VALUES"))
-                    c = Clause::Values;
-                else if (up == QLatin1String("INTO"))
-                    c = Clause::Into;
-                else if (up == QLatin1String("UPDATE"))
-                    c = Clause::Update;
-                else if (up == QLatin1String("LIMIT"))
-                    c = Clause::Limit;
-                else if (up == QLatin1String("UNION") || up == QLatin1String("EXCEPT") ||
-                         up == QLatin1String("INTERSECT"))
-                    c = Clause::None;
-                // The dialect's truth values: True is stored as 1, False as 0.
-                if ((up == QLatin1String("TRUE") || up == QLatin1String("FALSE")) && !beforeParen) {
-                    out << (up == QLatin1String("TRUE") ? QStringLiteral("1") : QStringLiteral("0"));
-                    continue;
-                }
-                if (up == QLatin1String("MOD") && !beforeParen) {
-                    out << QStringLiteral("%");
-                    continue;
-                }
-                if (up == QLatin1String("DISTINCTROW")) {
-                    out << QStringLiteral("DISTINCT");
-                    continue;
-                }
-                // SQLite reads ISNULL as its own postfix operator: the dialect's function gets a name of its
-                // own.
-                if ((up == QLatin1String("ISNULL") || up == QLatin1String("NOTNULL")) && beforeParen) {
-                    out << (up == QLatin1String("ISNULL") ? QStringLiteral("jet_isnull") : t.text);
-                    continue;
-                }
-                if ((up == QLatin1String("LEFT") || up == QLatin1String("RIGHT")) && beforeParen) {
-                    out << (up == QLatin1String("LEFT") ? QStringLiteral("jet_left")
-                                                        : QStringLiteral("jet_right"));
-                    continue;
-                }
-                out << t.text;
-                continue;
-            }
-            const bool tableAfterInto = pv >= 0 && toks[pv].isWord("INTO");
+            if (!afterDot && keywordStep(t, beforeParen)) return;
+            const bool tableAfterInto = pv >= 0 && m_toks[pv].isWord("INTO");
             if (beforeParen && !tableAfterInto) { // a function
-                out << t.text;
-                continue;
+                m_out << t.text;
+                return;
             }
         }
+        nameStep(i);
+    }
 
-        // Resolve the name to its stored spelling.
+    // Step 2: a keyword opens its clause and is written in SQLite's spelling; false for any other word.
+    bool keywordStep(const Token &t, bool beforeParen)
+    {
+        const Keyword *k = keyword(t.text.toUpper());
+        if (!k) return false;
+        if (k->opens) m_clause.back() = *k->opens;
+        const bool placed = k->place == Keyword::Anywhere ||
+                            (k->place == Keyword::BeforeParen) == beforeParen;
+        m_out << (k->sqlite && placed ? QString::fromLatin1(k->sqlite) : t.text);
+        return true;
+    }
+
+    // Step 3: a name resolved to its stored spelling (a table, a query or a column), then compared.
+    void nameStep(int i)
+    {
+        const Token &t = m_toks[i];
+        const int nx = nextSig(i), pv = prevSig(i);
+        const bool beforeDot = nx >= 0 && m_toks[nx].isOp(".");
+        const bool afterDot = pv >= 0 && m_toks[pv].isOp(".");
         const QString f = fold(t.text);
         QString stored;
         bool resolved = false;
         const ColumnName *column = nullptr;
-        if (names) {
-            const Clause c = clause.back();
+        if (m_names) {
+            const Clause c = m_clause.back();
             const bool tableContext =
                 c == Clause::From || c == Clause::Into || c == Clause::Update ||
-                (pv >= 0 && (toks[pv].isWord("FROM") || toks[pv].isWord("JOIN") || toks[pv].isWord("INTO") ||
-                             toks[pv].isWord("UPDATE") || toks[pv].isWord("TABLE")));
-            auto table = names->tables.constFind(f);
+                (pv >= 0 && (m_toks[pv].isWord("FROM") || m_toks[pv].isWord("JOIN") ||
+                             m_toks[pv].isWord("INTO") || m_toks[pv].isWord("UPDATE") ||
+                             m_toks[pv].isWord("TABLE")));
+            auto table = m_names->tables.constFind(f);
             if (beforeDot) {
-                if (table != names->tables.constEnd()) {
+                if (table != m_names->tables.constEnd()) {
                     stored = table->stored;
                     resolved = true;
-                    qualifier = &table.value();
+                    m_qualifier = &table.value();
                 } else {
-                    qualifier = nullptr;
+                    m_qualifier = nullptr;
                 }
             } else {
-                if (afterDot && qualifier) {
-                    auto col = qualifier->columns.constFind(f);
-                    if (col != qualifier->columns.constEnd()) column = &col.value();
+                if (afterDot && m_qualifier) {
+                    auto col = m_qualifier->columns.constFind(f);
+                    if (col != m_qualifier->columns.constEnd()) column = &col.value();
                 }
-                if (!column && tableContext && table != names->tables.constEnd() && !afterDot) {
+                if (!column && tableContext && table != m_names->tables.constEnd() && !afterDot) {
                     stored = table->stored;
                     resolved = true;
                 } else {
                     if (!column)
-                        for (const TableName *st : stmtTables) {
+                        for (const TableName *st : m_tables) {
                             auto col = st->columns.constFind(f);
                             if (col != st->columns.constEnd()) {
                                 column = &col.value();
@@ -595,18 +623,18 @@ QString translate(const QString &sql, const Names *names)
                     if (column) {
                         stored = column->stored;
                         resolved = true;
-                    } else if (auto any = names->anyColumn.constFind(f); any != names->anyColumn.constEnd()) {
+                    } else if (auto any = m_names->anyColumn.constFind(f); any != m_names->anyColumn.constEnd()) {
                         stored = any.value();
                         resolved = true;
-                    } else if (table != names->tables.constEnd()) {
+                    } else if (table != m_names->tables.constEnd()) {
                         stored = table->stored;
                         resolved = true;
                     }
                 }
             }
         }
-        if (!afterDot) exprStart = int(out.size());
-        if (!beforeDot && !afterDot) qualifier = nullptr;
+        if (!afterDot) m_exprStart = int(m_out.size());
+        if (!beforeDot && !afterDot) m_qualifier = nullptr;
 
         QString piece;
         if (resolved)
@@ -615,48 +643,61 @@ QString translate(const QString &sql, const Names *names)
             piece = t.text;
         else // an unknown quoted name stays a name (SQLite still reads it as text when no column has it)
             piece = quoteIdent(t.text);
+        if (column && !beforeDot && comparisonStep(i, *column, piece)) return;
+        m_out << piece;
+    }
 
-        if (column && !beforeDot) {
-            const Clause c = clause.back();
-            const bool comparing = c == Clause::Where || c == Clause::Having || c == Clause::On ||
-                                   c == Clause::GroupBy || c == Clause::OrderBy;
-            const int op = nx;
-            const int operand = op >= 0 ? nextSig(op) : -1;
-            const bool cmpOp =
-                op >= 0 && toks[op].type == Token::Op &&
-                (toks[op].text == QLatin1String("=") || toks[op].text == QLatin1String("<>") ||
-                 toks[op].text == QLatin1String("!=") || toks[op].text == QLatin1String("==") ||
-                 toks[op].text == QLatin1String("<") || toks[op].text == QLatin1String(">") ||
-                 toks[op].text == QLatin1String("<=") || toks[op].text == QLatin1String(">="));
-            if (column->kind == ColumnKind::Date && comparing) {
-                const int afterNot = op >= 0 && toks[op].isWord("NOT") ? nextSig(op) : -1;
-                if (op >= 0 &&
-                    (toks[op].isWord("LIKE") || (afterNot >= 0 && toks[afterNot].isWord("LIKE")))) {
-                    // A date matched by a pattern is matched as the text the user sees: dd/mm/yyyy.
-                    out.insert(exprStart, QStringLiteral("jet_datetext("));
-                    out << piece << QStringLiteral(")");
-                    continue;
-                }
-                if (cmpOp && operand >= 0 && toks[operand].type == Token::String) dateStrings.insert(operand);
+    // Step 4: a column being compared. Text compares without regard to case and accents; a date
+    // matched by a pattern is matched as the text the user sees, and a text compared with it is read as
+    // a date. True when the column was written here.
+    bool comparisonStep(int i, const ColumnName &column, const QString &piece)
+    {
+        const Clause c = m_clause.back();
+        const bool comparing = c == Clause::Where || c == Clause::Having || c == Clause::On ||
+                               c == Clause::GroupBy || c == Clause::OrderBy;
+        if (!comparing) return false;
+        const int op = nextSig(i);
+        const int operand = op >= 0 ? nextSig(op) : -1;
+        const bool cmpOp = op >= 0 && isComparisonOp(m_toks[op]);
+        if (column.kind == ColumnKind::Date) {
+            const int afterNot = op >= 0 && m_toks[op].isWord("NOT") ? nextSig(op) : -1;
+            if (op >= 0 && (m_toks[op].isWord("LIKE") || (afterNot >= 0 && m_toks[afterNot].isWord("LIKE")))) {
+                m_out.insert(m_exprStart, QStringLiteral("jet_datetext("));
+                m_out << piece << QStringLiteral(")");
+                return true;
             }
-            if ((column->kind == ColumnKind::Text || column->kind == ColumnKind::Memo) && comparing) {
-                const bool collated = op >= 0 && toks[op].isWord("COLLATE");
-                // Equality with a text that has no letters is the same under any case rule: keep the plain
-                // comparison so that an index on the column serves it.
-                const bool caseFree =
-                    cmpOp && operand >= 0 && toks[operand].type == Token::String &&
-                    (toks[op].text == QLatin1String("=") || toks[op].text == QLatin1String("==") ||
-                     toks[op].text == QLatin1String("<>") || toks[op].text == QLatin1String("!=")) &&
-                    !hasLetter(toks[operand].text);
-                if (!collated && !caseFree) {
-                    out << piece << QStringLiteral(" COLLATE PTBR");
-                    continue;
-                }
+            if (cmpOp && operand >= 0 && m_toks[operand].type == Token::String) m_dateStrings.insert(operand);
+        }
+        if (column.kind == ColumnKind::Text || column.kind == ColumnKind::Memo) {
+            const bool collated = op >= 0 && m_toks[op].isWord("COLLATE");
+            // Equality with a text that has no letters is the same under any case rule: keep the plain
+            // comparison so that an index on the column serves it.
+            const bool caseFree = cmpOp && operand >= 0 && m_toks[operand].type == Token::String &&
+                                  isEqualityOp(m_toks[op]) && !hasLetter(m_toks[operand].text);
+            if (!collated && !caseFree) {
+                m_out << piece << QStringLiteral(" COLLATE PTBR");
+                return true;
             }
         }
-        out << piece;
+        return false;
     }
-    return out.join(QString());
+
+    std::vector<Token> m_toks;
+    int m_n = 0;
+    const Names *m_names;
+    std::vector<const TableName *> m_tables;
+    std::vector<Clause> m_clause{Clause::None};
+    QStringList m_out;
+    int m_exprStart = -1; // output index where the current qualified name began
+    const TableName *m_qualifier = nullptr;
+    QSet<int> m_dateStrings; // string tokens to read as dates (compared with a DATE column)
+};
+
+} // namespace
+
+QString translate(const QString &sql, const Names *names)
+{
+    return Translation(sql, names).run();
 }
 
 } // namespace detail
