@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QAbstractButton>
-
 #include <memory>
 
 #include "platform/db/Database.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QAbstractButton>
-
 #include "platform/widgets/Janela.h"
 
 class QLineEdit;
