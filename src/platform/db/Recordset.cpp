@@ -196,7 +196,7 @@ QVariant toStorage(const QVariant &v, ColumnKind kind, const QString &field)
     return v;
 }
 
-// --- a small tokenizer over SQLite's SQL text, enough to find the clauses -------------------
+// --- the translator's tokens of SQLite's SQL text, as the planner reads the clauses -------------
 
 struct Token {
     enum Kind { Word, Name, String, Number, Param, Open, Close, Comma, Dot, Other } kind = Other;
@@ -209,85 +209,46 @@ std::vector<Token> tokenize(const QString &s)
 {
     std::vector<Token> out;
     int depth = 0;
-    const int n = int(s.size());
-    int i = 0;
-    auto skipQuoted = [&](QChar q) {
-        ++i;
-        while (i < n) {
-            if (s[i] == q) {
-                if (i + 1 < n && s[i + 1] == q) {
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                return;
-            }
-            ++i;
-        }
-    };
-    while (i < n) {
-        const QChar c = s[i];
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-            while (i < n && s[i] != QLatin1Char('\n'))
-                ++i;
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
-            const int e = int(s.indexOf(QLatin1String("*/"), i + 2));
-            i = e < 0 ? n : e + 2;
-            continue;
-        }
+    for (const detail::Token &x : detail::tokenize(s)) {
+        if (!x.significant()) continue;
         Token t;
-        t.start = i;
+        t.start = x.begin;
+        t.end = x.end;
         t.depth = depth;
-        if (c == QLatin1Char('\'')) {
-            skipQuoted(c);
-            t.kind = Token::String;
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            skipQuoted(c);
-            t.kind = Token::Name;
-        } else if (c == QLatin1Char('[')) {
-            const int e = int(s.indexOf(QLatin1Char(']'), i + 1));
-            i = e < 0 ? n : e + 1;
-            t.kind = Token::Name;
-        } else if (c.isLetter() || c == QLatin1Char('_')) {
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_') || s[i] == QLatin1Char('$')))
-                ++i;
+        switch (x.type) {
+        case detail::Token::Word:
             t.kind = Token::Word;
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('.')))
-                ++i;
+            break;
+        case detail::Token::Bracket:
+        case detail::Token::DoubleQuoted:
+            t.kind = Token::Name;
+            break;
+        case detail::Token::String:
+            t.kind = Token::String;
+            break;
+        case detail::Token::Number:
             t.kind = Token::Number;
-        } else if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@') ||
-                   c == QLatin1Char('$')) {
-            ++i;
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_')))
-                ++i;
+            break;
+        case detail::Token::Param:
             t.kind = Token::Param;
-        } else if (c == QLatin1Char('(')) {
-            ++i;
-            ++depth;
-            t.kind = Token::Open;
-        } else if (c == QLatin1Char(')')) {
-            ++i;
-            depth = std::max(0, depth - 1);
-            t.depth = depth;
-            t.kind = Token::Close;
-        } else if (c == QLatin1Char(',')) {
-            ++i;
-            t.kind = Token::Comma;
-        } else if (c == QLatin1Char('.')) {
-            ++i;
-            t.kind = Token::Dot;
-        } else {
-            ++i;
-            t.kind = Token::Other;
+            break;
+        case detail::Token::Op:
+            if (x.isOp("(")) {
+                ++depth;
+                t.kind = Token::Open;
+            } else if (x.isOp(")")) {
+                depth = std::max(0, depth - 1);
+                t.depth = depth;
+                t.kind = Token::Close;
+            } else if (x.isOp(",")) {
+                t.kind = Token::Comma;
+            } else if (x.isOp(".")) {
+                t.kind = Token::Dot;
+            }
+            break;
+        default:
+            break;
         }
-        t.end = i;
         out.push_back(t);
     }
     return out;
