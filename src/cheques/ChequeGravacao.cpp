@@ -6,6 +6,7 @@
 #include "platform/os/Os.h"
 #include "shell/services/Documentos.h"
 #include "shell/services/Rotinas.h"
+#include "shell/services/frmBusca.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/TrataErro.h"
 #include "cheques/BuscaRapida.h"
@@ -104,39 +105,9 @@ QString CodigoStatus(const QString &textoStatus)
     return textoStatus.left(2).toUpper();
 }
 
-QString FormataCodigoCliente(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return {};
-    // Only a number takes the format; any other text stays as it is.
-    for (const QChar c : t)
-        if (!c.isDigit()) return texto;
-    QString digitos = t;
-    while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
-        digitos.remove(0, 1);
-    return digitos.rightJustified(8, QLatin1Char('0'));
-}
-
 bool EhCNPJ(const QString &cpf)
 {
     return cpf.trimmed().size() > 14;
-}
-
-bool DocumentoCompleto(const QString &cpf, bool cnpj)
-{
-    if (cpf.trimmed().isEmpty()) return false;
-    // Every character must be a digit or the punctuation: an untyped mask position ("_") or a
-    // stray letter would otherwise count as a 0 and let a partly typed number pass.
-    static const QRegularExpression permitido(QStringLiteral("^[0-9./\\-]*$"));
-    if (!permitido.match(cpf.trimmed()).hasMatch()) return false;
-    return somenteDigitos(cpf).size() == (cnpj ? 14 : 11);
-}
-
-bool DocumentoValido(const QString &cpf, bool cnpj)
-{
-    if (!DocumentoCompleto(cpf, cnpj)) return false;
-    QString copia = cpf;
-    return cnpj ? Tessar::ValidaCNPJ(copia) : Tessar::ValidaCPF(copia);
 }
 
 // --- Look-ups while typing ------------------------------------------------------------
@@ -228,7 +199,7 @@ QStringList AvisosLimite(db::Database &banco, const QString &cpf, const QString 
 
 void PreparaBuscaCliente()
 {
-    PreparaBusca({{QStringLiteral("Cliente"), QStringLiteral("Nome"), QStringLiteral("60")},
+    busca::Prepara({{QStringLiteral("Cliente"), QStringLiteral("Nome"), QStringLiteral("60")},
                   {QStringLiteral("Código"), QStringLiteral("Codigo"), QStringLiteral("8")}},
                  QStringLiteral("CLIENTES"));
 }
@@ -236,7 +207,7 @@ void PreparaBuscaCliente()
 std::optional<QString> CodigoDaBuscaCliente(const QString &retorno)
 {
     if (retorno == Tessar::NadaEscolhido) return std::nullopt;
-    const QString codigo = ValorRetornoBusca(retorno);
+    const QString codigo = busca::ValorRetorno(retorno);
     if (codigo.isEmpty()) return std::nullopt;
     return codigo;
 }
@@ -245,7 +216,7 @@ void PreparaBuscaSacado()
 {
     // The answer is cut to this width: at the CPF's own 15 a CNPJ chosen while "&CPF" is set
     // would come back cut, so the key column is as wide as a CNPJ either way.
-    PreparaBusca({{QStringLiteral("Nome"), QStringLiteral("Sacado"), QStringLiteral("50")},
+    busca::Prepara({{QStringLiteral("Nome"), QStringLiteral("Sacado"), QStringLiteral("50")},
                   {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("18")}},
                  QStringLiteral("qSacado"));
 }
@@ -253,7 +224,7 @@ void PreparaBuscaSacado()
 std::optional<SacadoEscolhido> CpfDaBuscaSacado(const QString &retorno)
 {
     if (retorno == Tessar::NadaEscolhido) return std::nullopt;
-    const QString cpf = ValorRetornoBusca(retorno);
+    const QString cpf = busca::ValorRetorno(retorno);
     if (cpf.trimmed().isEmpty()) return std::nullopt;
     return SacadoEscolhido{cpf, EhCNPJ(cpf)};
 }
@@ -268,7 +239,7 @@ Verificacao VerificaCheque(db::Database &banco, const CaixasCheque &caixas, db::
 
     if (c.cliente.trimmed().isEmpty() && c.nomeCliente.trimmed().isEmpty())
         return recusa(v, MsgInformeResponsavel, Caixa::txtCliente);
-    if (!DocumentoValido(c.cpf, c.cnpj))
+    if (!Tessar::DocumentoValido(c.cpf, c.cnpj))
         return recusa(v, MsgDocumentoInvalido(c.cnpj), Caixa::txtCPF);
     if (c.sacado.isEmpty()) return recusa(v, MsgInformeSacado, Caixa::txtNomeSacado);
     if (c.status.trimmed().isEmpty()) return recusa(v, MsgInformeStatus, Caixa::cboStatus);

@@ -10,6 +10,7 @@
 
 #include "platform/db/Currency.h"
 #include "platform/widgets/MessageBox.h"
+#include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "cheques/ChequeCalculos.h"
 
@@ -101,16 +102,13 @@ CaixasCalculo caixasCalculo(const CaixasCheque &caixas);
 
 // The first two characters of the status box, upper case: the code saved.
 QString CodigoStatus(const QString &textoStatus);
-// The client code box rewritten with the format "00000000" (an empty box stays empty).
-QString FormataCodigoCliente(const QString &texto);
 // Whether a drawer's number with its punctuation is a CNPJ: a CPF has at most 14 characters.
 bool EhCNPJ(const QString &cpf);
-// Whether the CPF/CNPJ box holds every digit of the chosen kind and nothing but digits and the
-// punctuation: a box with untyped positions ("123.456.___-__") is not.
-bool DocumentoCompleto(const QString &cpf, bool cnpj);
-// Whether the CPF/CNPJ box holds a whole, valid number of the chosen kind. A box with untyped
-// positions ("123.456.789-__") is never valid.
-bool DocumentoValido(const QString &cpf, bool cnpj);
+// The client code box rewritten with the format "00000000" (an empty box stays empty).
+inline QString FormataCodigoCliente(const QString &texto)
+{
+    return Tessar::FormataCodigo(texto, 8);
+}
 // The message of a CPF or CNPJ box that fails those checks.
 inline const QString &MsgDocumentoInvalido(bool cnpj)
 {

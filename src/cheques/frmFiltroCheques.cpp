@@ -20,6 +20,7 @@
 #include "platform/widgets/Twips.h"
 #include "shell/services/Documentos.h"
 #include "shell/services/Rotinas.h"
+#include "shell/services/frmBusca.h"
 #include "shell/services/Tessar.h"
 #include "cheques/BuscaRapida.h"
 #include "cheques/ChequeGravacao.h"
@@ -263,7 +264,7 @@ void frmFiltroCheques::txtCliente_LostFocus()
 void frmFiltroCheques::cmdBuscarCliente_Click()
 {
     trata(QStringLiteral("cmdBuscarCliente_Click"), [&] {
-        cheques::PreparaBusca({{QStringLiteral("Nome"), QStringLiteral("nome"), QStringLiteral("50")},
+        busca::Prepara({{QStringLiteral("Nome"), QStringLiteral("nome"), QStringLiteral("50")},
                                {QStringLiteral("Código"), QStringLiteral("codigo"), QStringLiteral("8")},
                                {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("15")}},
                               QStringLiteral("CLIENTES"));
@@ -271,7 +272,7 @@ void frmFiltroCheques::cmdBuscarCliente_Click()
         if (Tessar::RetornoBusca == Tessar::NadaEscolhido) return;
 
         // The whole code between the answer's quotes, not a fixed number of its characters.
-        const QString codigo = cheques::ValorRetornoBusca(Tessar::RetornoBusca);
+        const QString codigo = busca::ValorRetorno(Tessar::RetornoBusca);
         db::Database banco = db::Database::open(dados());
         const db::Rows r = banco.select(
             QStringLiteral("Select Codigo, Nome From Clientes Where Codigo = ? Order By Codigo"), {codigo});
@@ -331,7 +332,7 @@ void frmFiltroCheques::cmdOk_Click()
         if (!m_txtCPF->isEmpty()) {
             // A partly typed number would list nothing: the entry's own message, and the box back.
             const bool cnpj = m_optCNPJ->isChecked();
-            if (!cheques::DocumentoCompleto(m_txtCPF->text(), cnpj)) {
+            if (!Tessar::DocumentoCompleto(m_txtCPF->text(), cnpj)) {
                 corrige(m_txtCPF, cheques::MsgDocumentoInvalido(cnpj), ui::Icon::Information);
                 return;
             }

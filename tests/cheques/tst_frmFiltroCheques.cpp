@@ -6,6 +6,7 @@
 #include "Filho.h"
 #include "DialogosApoio.h"
 #include "platform/widgets/MaskedEdit.h"
+#include "shell/services/frmBusca.h"
 #include "cheques/BuscaRapida.h"
 #include "shell/services/Tessar.h"
 #include "cheques/frmFiltroCheques.h"
@@ -454,7 +455,7 @@ void TstFrmFiltroCheques::valorRetornoBusca_data()
 void TstFrmFiltroCheques::valorRetornoBusca()
 {
     QFETCH(QString, retorno);
-    QTEST(cheques::ValorRetornoBusca(retorno), "valor");
+    QTEST(busca::ValorRetorno(retorno), "valor");
 }
 
 QTEST_MAIN(TstFrmFiltroCheques)

@@ -93,16 +93,21 @@ bool ValidaCNPJ(QString &texto)
            digito(texto, 14) == digitoCNPJ(somaPonderada(texto, pesos2, 13));
 }
 
-bool DocumentoValido(const QString &documento, bool cnpj)
+bool DocumentoCompleto(const QString &documento, bool cnpj)
 {
     const QString t = documento.trimmed();
     static const QRegularExpression permitido(QStringLiteral("^[0-9./\\-]+$"));
     if (!permitido.match(t).hasMatch()) return false;
     QString digitos = t;
     digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    QString copia = t;
-    if (cnpj) return digitos.size() == 14 && ValidaCNPJ(copia);
-    return digitos.size() == 11 && ValidaCPF(copia);
+    return digitos.size() == (cnpj ? 14 : 11);
+}
+
+bool DocumentoValido(const QString &documento, bool cnpj)
+{
+    if (!DocumentoCompleto(documento, cnpj)) return false;
+    QString copia = documento.trimmed();
+    return cnpj ? ValidaCNPJ(copia) : ValidaCPF(copia);
 }
 
 char16_t FiltraTecla(char16_t tecla, const QString &tipo)

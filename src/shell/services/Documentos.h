@@ -15,9 +15,11 @@ bool ValidaCPF(QString &texto);
 // "." "-" and "/" are removed and the caller's text is rewritten without them.
 bool ValidaCNPJ(QString &texto);
 
-// Whether a CPF/CNPJ box holds a whole, valid number of the kind: only digits and the mask's
-// punctuation (an untyped mask position "_" or a stray letter would count as a 0 in the check
-// digits and let a partly typed number pass), 11 or 14 digits, and the right check digits.
+// Whether a CPF/CNPJ box holds every digit of the kind (11 or 14) and nothing but digits and the
+// mask's punctuation: an untyped mask position ("123.456.___-__") or a stray letter would count as
+// a 0 in the check digits and let a partly typed number pass.
+bool DocumentoCompleto(const QString &documento, bool cnpj);
+// DocumentoCompleto, and the right check digits.
 bool DocumentoValido(const QString &documento, bool cnpj);
 
 // Key filter of a data-entry box: the key to keep, or 0 to drop it. Enter and Backspace

@@ -197,8 +197,13 @@ QString ValorRetorno(const QString &retorno)
     if (retorno == Tessar::NadaEscolhido) return {};
     const qsizetype primeiro = retorno.indexOf(QLatin1Char('\''));
     const qsizetype ultimo = retorno.lastIndexOf(QLatin1Char('\''));
-    if (primeiro < 0 || ultimo <= primeiro) return {};
-    return retorno.mid(primeiro + 1, ultimo - primeiro - 1).replace(QStringLiteral("''"), QStringLiteral("'"));
+    // The answer doubles an apostrophe of the value for SQL; the value itself has it once.
+    if (primeiro >= 0 && ultimo > primeiro)
+        return retorno.mid(primeiro + 1, ultimo - primeiro - 1).replace(QStringLiteral("''"), QStringLiteral("'"));
+    // A numeric entry's answer: "Codigo = 12".
+    const qsizetype igual = retorno.indexOf(QLatin1Char('='));
+    if (igual < 0 || primeiro >= 0) return {};
+    return retorno.mid(igual + 1).trimmed();
 }
 
 } // namespace busca

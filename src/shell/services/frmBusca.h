@@ -79,7 +79,8 @@ void Prepara(std::initializer_list<Tessar::CampoBusca> campos, const QString &ta
 // their own chooser in its place.
 std::function<void(QWidget *)> &Abre();
 // The value inside an answer, whole however long: what lies between its first and last
-// apostrophe, undoubled ("Codigo = '00000123'" gives 00000123); empty for "XXX".
+// apostrophe, undoubled ("Codigo = '00000123'" gives 00000123); for a numeric entry's answer
+// ("Codigo = 12") what follows the " = "; empty for "XXX" or an answer of no such form.
 QString ValorRetorno(const QString &retorno);
 
 } // namespace busca
