@@ -1,5 +1,7 @@
 // "&Liquidar Todos" of 10,000 open cheques on a register of 1,000,000, each credited to an account:
 // the system's settle-all against a plain SQLite program doing the same with two prepared statements.
+// Timed from OK in the account chooser to the last row written and committed; the list's reread that
+// follows is the register's own tab change, timed by the register's section.
 
 #include "Bench.h"
 #include "Gerador.h"
@@ -98,7 +100,7 @@ bool run(const bench::Options &options)
     bench::info(QStringLiteral("plain SQLite, two prepared statements, %1 cheques").arg(plainList.size()),
                 QStringLiteral("%1 ms").arg(plain, 0, 'f', 1));
     bench::info(QStringLiteral("settle-all credits / open cheques left"), QStringLiteral("%1 / %2").arg(credits).arg(left));
-    met = bench::figure(QStringLiteral("\"&Liquidar Todos\" of %1 cheques, after OK").arg(todos.cheques.size()),
+    met = bench::figure(QStringLiteral("\"&Liquidar Todos\" of %1 cheques: the writes after OK").arg(todos.cheques.size()),
                         ms, QStringLiteral("ms"), 500) &&
           met;
     bench::info(QStringLiteral("  settle-all / plain SQLite"), QStringLiteral("%1x").arg(ms / plain, 0, 'f', 1));
