@@ -129,6 +129,8 @@ void TestFrmAtzMdb::atualizaEFechaSozinha()
                 w.close();
                 visivelAposFechar = w.isVisible();
             }
+            // Repaints wait for the next frame, but every step's caption is in the label at once.
+            if (legenda(w)->text() != l) legendas << QStringLiteral("(rótulo sem ") + l + QLatin1Char(')');
             legendas << l;
         });
         mostra(w);
@@ -139,6 +141,7 @@ void TestFrmAtzMdb::atualizaEFechaSozinha()
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(AtzMdb::MostraProgresso);
         QCOMPARE(AtzMdb::LabelProgresso.data(), legenda(w));
+        QCOMPARE(legendas.filter(QStringLiteral("(rótulo sem ")), QStringList());
         QCOMPARE(legendas.first(), QStringLiteral("Atualizando CONFIG"));
         QCOMPARE(legendas.last(), QStringLiteral("Verificando CONFIG"));
         // Every table and saved query of the schema passes through the label, also on the second, idle run.
