@@ -470,17 +470,10 @@ void frmMalaDireta::cmdBuscar_Click()
 {
     trata(QStringLiteral("cmdBuscar_Click"), [&] {
         mailing::Aberta(m_Data1);
-        Tessar::LimpaCamposBusca();
-        Tessar::CamposBusca[0] = {QStringLiteral("Nome"), QStringLiteral("NOME"), QStringLiteral("50")};
-        Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("CÓDIGO"), QStringLiteral("4")};
-        Tessar::NumCamposBusca = 2;
-        Tessar::TabelaBusca = QStringLiteral("MALADIRETA");
-        Tessar::BancoBusca = m_banco.path();
-        Tessar::RetornoBusca = Tessar::NadaEscolhido;
-        {
-            frmBusca busca(this);
-            busca.exec();
-        }
+        busca::Prepara({{QStringLiteral("Nome"), QStringLiteral("NOME"), QStringLiteral("50")},
+                        {QStringLiteral("Código"), QStringLiteral("CÓDIGO"), QStringLiteral("4")}},
+                       QStringLiteral("MALADIRETA"));
+        busca::Abre()(this);
         // The answer is the dialog's condition on the chosen code, its value quoted by the dialog.
         if (Tessar::RetornoBusca != Tessar::NadaEscolhido && m_Data1->findFirst(Tessar::RetornoBusca))
             mostraRegistro();
