@@ -72,18 +72,20 @@ void ExcluiConta(db::Recordset &contas, const QString &codigo)
 
 QString SqlSaldos()
 {
-    // The credits and debits from the saved queries, the reconciled sums and the bank balance.
+    // One pass over the account's movements: the sums of the saved queries CONTAS_CREDITOS and
+    // CONTAS_DEBITOS and the reconciled sums together, then the bank balance.
     return QStringLiteral(
-        "Select (Select CREDITOS From Contas_Creditos Where Conta=?) As CREDITOS, "
-        "(Select DEBITOS From Contas_Debitos Where Conta=?) As DEBITOS, "
-        "(Select Sum(Valor) From Contas_Fluxo Where Conta=? And Concilia='C' And DC='C') As CONCILIADOS_C, "
-        "(Select Sum(Valor) From Contas_Fluxo Where Conta=? And Concilia='C' And DC='D') As CONCILIADOS_D, "
-        "(Select BANCARIO From Contas_Tipos Where Codigo=?) As BANCARIO");
+        "Select Sum(Case When DC='C' Then Valor End) As CREDITOS, "
+        "Sum(Case When DC='D' Then Valor End) As DEBITOS, "
+        "Sum(Case When Concilia='C' And DC='C' Then Valor End) As CONCILIADOS_C, "
+        "Sum(Case When Concilia='C' And DC='D' Then Valor End) As CONCILIADOS_D, "
+        "(Select BANCARIO From Contas_Tipos Where Codigo=?) As BANCARIO "
+        "From Contas_Fluxo Where Conta=?");
 }
 
 QVariantList ParametrosSaldos(const QString &codigo)
 {
-    return {codigo, codigo, codigo, codigo, codigo};
+    return {codigo, codigo};
 }
 
 Saldos SaldosDe(const db::Rows &linha)

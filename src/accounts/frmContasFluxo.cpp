@@ -626,25 +626,19 @@ void frmContasFluxo::GravaEntrada(bool novo, const QDate &data)
     }
     setModo(ui::Modo::Consulta);
     if (novo) {
-        m_base->requery();
-        m_modelo->refresh();
-        m_base->moveLast();
-    } else {
-        const int linha = m_base->absolutePosition();
-        m_modelo->refresh();
-        m_base->move(linha);
+        Carrega(m_base->source(), true);
+        return;
     }
+    const int linha = m_base->absolutePosition();
+    m_modelo->refresh();
+    m_base->move(linha);
     MostraLinhaAtual();
 }
 
 void frmContasFluxo::VoltaLista()
 {
     setModo(ui::Modo::Consulta);
-    if (!m_base) return;
-    m_base->requery();
-    m_modelo->refresh();
-    m_base->moveLast();
-    MostraLinhaAtual();
+    if (m_base) Carrega(m_base->source(), true);
 }
 
 void frmContasFluxo::abandonaEdicao()
@@ -665,10 +659,7 @@ void frmContasFluxo::cmdExcluir_Click()
                        windowTitle(), 1, this) != ui::Answer::Yes)
             return;
         m_base->deleteCurrent();
-        m_base->requery();
-        m_modelo->refresh();
-        m_base->moveLast();
-        MostraLinhaAtual();
+        Carrega(m_base->source(), true);
     });
 }
 
