@@ -307,6 +307,7 @@ void frmContasFluxo::Form_Activate()
     if (m_intervalo.Data_Fim != NaoInformada || m_intervalo.Data_Ini != NaoInformada) return;
     // Once the window is on screen, so that the dialog stands over it.
     QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return; // closed in the meantime
         trata(QStringLiteral("Form_Activate"), [&] {
             frmIntervalo intervalo(m_intervalo, this);
             intervalo.exec();
