@@ -5,13 +5,13 @@
 
 #include "Bench.h"
 #include "Gerador.h"
+#include "Tela.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -30,9 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <random>
 
-#include "platform/access/ControleAcesso.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
@@ -43,10 +41,13 @@
 namespace
 {
 
-using bench::bindText;
-using bench::check;
+using bench::ate;
+using bench::filho;
+using bench::list;
+using bench::median;
+using bench::plainList;
+using bench::plainMs;
 
-constexpr int ScreenRows = 25; // the rows the register's grid shows at once
 const QDate Today(2024, 3, 5);
 
 // The sqlite3 shell running SQL on the file, its output thrown away; milliseconds, or -1.
@@ -64,128 +65,7 @@ double shellMs(const QString &shell, const QString &path, const QString &sql)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-
-// Every right granted: the benchmark times the commands, not the log-on.
-struct TodosOsDireitos : useraccess::ControleAcesso {
-    bool TemPermissao(const QString &, const QString &) override { return true; }
-};
-
-const QString Columns =
-    "CHEQUES_RECEBIDOS.RESPONSAVEL, CLIENTES.NOME, CHEQUES_RECEBIDOS.CPF, CHEQUES_RECEBIDOS.SACADO, "
-    "CHEQUES_RECEBIDOS.BANCO, CHEQUES_RECEBIDOS.AGENCIA, CHEQUES_RECEBIDOS.CONTA, CHEQUES_RECEBIDOS.CHEQUE, "
-    "CHEQUES_RECEBIDOS.DTBASE, CHEQUES_RECEBIDOS.VENCIMENTO, CHEQUES_RECEBIDOS.VENC_REAL, "
-    "CHEQUES_RECEBIDOS.VALOR, CHEQUES_RECEBIDOS.LIQUIDO, CHEQUES_RECEBIDOS.STATUS, "
-    "CHEQUES_RECEBIDOS.OBSERVACAO, CHEQUES_RECEBIDOS.CODIGO";
-
-// The register's list in SQLite's own SQL, first screen only.
-QString plainList(const QString &where, const QString &order)
-{
-    return "SELECT " + Columns +
-           " FROM CHEQUES_RECEBIDOS INNER JOIN CLIENTES ON CHEQUES_RECEBIDOS.RESPONSAVEL = CLIENTES.CODIGO" +
-           (where.isEmpty() ? QString() : " WHERE " + where) + " ORDER BY " + order + " LIMIT " +
-           QString::number(ScreenRows);
-}
-
-// A plain SQLite program: opens the file, reads every column of the statement's rows as text, closes.
-double plainMs(const QString &path, const QString &sql)
-{
-    QElapsedTimer t;
-    t.start();
-    sqlite3 *h = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *s = nullptr;
-    check(h, sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &s, nullptr), "prepare");
-    int cells = 0;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        for (int i = 0; i < sqlite3_column_count(s); ++i)
-            if (sqlite3_column_text(s, i)) ++cells;
-    sqlite3_finalize(s);
-    sqlite3_close(h);
-    Q_UNUSED(cells);
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? -1 : v.at(v.size() / 2);
-}
-
-QString list(const QList<double> &v)
-{
-    QStringList s;
-    for (double x : v)
-        s << QString::number(x, 'f', 1);
-    return s.join(" / ");
-}
-
-// Tells when a widget paints with `pronto` holding.
-class Pintura : public QObject
-{
-  public:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint && o == alvo && !pintou && (!pronto || pronto())) {
-            pintou = true;
-            // When it paints: the same turn of the event loop may go on to other events.
-            ms = double(relogio->nsecsElapsed()) / 1e6;
-        }
-        return false;
-    }
-    QObject *alvo = nullptr;
-    std::function<bool()> pronto;
-    const QElapsedTimer *relogio = nullptr;
-    bool pintou = false;
-    double ms = -1;
-};
-
 QList<double> g_proprio; // of each command timed, the part before the event loop turns again
-
-// Milliseconds from the command to the first paint of the widget it leaves on screen (-1: none).
-double ateAPintura(const std::function<void()> &comando, const std::function<QWidget *()> &alvo,
-                   std::function<bool()> pronto)
-{
-    Pintura p;
-    p.pronto = std::move(pronto);
-    QElapsedTimer t;
-    p.relogio = &t;
-    t.start();
-    comando();
-    g_proprio << double(t.nsecsElapsed()) / 1e6;
-    QWidget *a = alvo();
-    p.alvo = a;
-    a->installEventFilter(&p);
-    while (!p.pintou && t.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    a->removeEventFilter(&p);
-    return p.ms;
-}
-
-// Turns the event loop until cond holds; the longest time the loop went without turning is put in pausa.
-bool ate(const std::function<bool()> &cond, double *pausa = nullptr, int limite = 120000)
-{
-    QElapsedTimer t, volta;
-    t.start();
-    volta.start();
-    double maior = 0;
-    while (!cond() && t.elapsed() < limite) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        maior = std::max(maior, double(volta.nsecsElapsed()) / 1e6);
-        volta.restart();
-    }
-    if (pausa) *pausa = maior;
-    return cond();
-}
-
-template <typename T> T *filho(QWidget *w, const char *nome)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(nome));
-    if (!c) {
-        std::fprintf(stderr, "no widget %s\n", nome);
-        std::exit(3);
-    }
-    return c;
-}
 
 bool run(const bench::Options &options)
 {
@@ -202,7 +82,7 @@ bool run(const bench::Options &options)
     const QString shell = QStandardPaths::findExecutable("sqlite3");
 
     Tessar::PastaDados = dir.path();
-    Tessar::DefineObjAcesso(std::make_unique<TodosOsDireitos>());
+    Tessar::DefineObjAcesso(std::make_unique<bench::TodosOsDireitos>());
     os::setClock([] { return QDateTime(Today, QTime(10, 0)); });
 
     // The window against the plain program, in turns, so that both meet the same caches.
@@ -241,14 +121,14 @@ bool run(const bench::Options &options)
         w.reset();
         QElapsedTimer desde;
         desde.start();
-        abrir << ateAPintura(
+        abrir << bench::ateAPintura(
             [&] {
                 w = std::make_unique<frmChequesRecebidos>();
                 modelo = qobject_cast<db::RecordsetModel *>(filho<QTableView>(w.get(), "dgrCheques")->model());
                 total = filho<QLabel>(w.get(), "lblTotal");
                 w->show();
             },
-            viewport, comLinhas);
+            viewport, comLinhas, &g_proprio);
         ate(assentada, &pausa);
         maiorPausa = std::max(maiorPausa, pausa);
         completa << double(desde.nsecsElapsed()) / 1e6;
@@ -271,7 +151,7 @@ bool run(const bench::Options &options)
     for (int i = 0; i < 3; ++i) {
         abaAbertos->click();
         ate(assentada);
-        aba << ateAPintura(clica(abaTodos), viewport, comLinhas);
+        aba << bench::ateAPintura(clica(abaTodos), viewport, comLinhas, &g_proprio);
         ate(assentada, &pausa);
         maiorPausa = std::max(maiorPausa, pausa);
     }
@@ -285,7 +165,7 @@ bool run(const bench::Options &options)
     for (int i = 0; i < 3; ++i) {
         optCli->setChecked(true);
         ate(assentada);
-        ordem << ateAPintura([&] { optValor->setChecked(true); }, viewport, comLinhas);
+        ordem << bench::ateAPintura([&] { optValor->setChecked(true); }, viewport, comLinhas, &g_proprio);
         ate(assentada, &pausa);
         maiorPausa = std::max(maiorPausa, pausa);
     }
@@ -302,7 +182,7 @@ bool run(const bench::Options &options)
                                                filho<QComboBox>(w.get(), "cboConta")};
     QElapsedTimer desde;
     desde.start();
-    const double novo = ateAPintura(clica(filho<QAbstractButton>(w.get(), "cmdNovo")), [&] { return entrada; },
+    const double novo = bench::ateAPintura(clica(filho<QAbstractButton>(w.get(), "cmdNovo")), [&] { return entrada; },
                                     [&] { return cliente->hasFocus(); });
     ate([&] { return std::all_of(combos.begin(), combos.end(), [](QComboBox *c) { return c->count() > 0; }); },
         &pausa);

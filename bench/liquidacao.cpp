@@ -1,76 +1,181 @@
-// "&Liquidar Todos" of 10,000 open cheques on a register of 1,000,000, each credited to an account:
-// the system's settle-all against a plain SQLite program doing the same with two prepared statements.
-// Timed from OK in the account chooser to the last row written and committed; the list's reread that
-// follows is the register's own tab change, timed by the register's section.
+// "&Liquidar Todos" of about 10,000 open cheques on a register of 1,000,000, timed as the user waits:
+// the register window, offscreen, narrowed by the cheque filter to a stretch of base dates on the tab
+// Todos; the question answered Yes, account "001" chosen, and the clock from OK in the chooser to
+// the grid's first rows painted again after the commit (the writes, the list reread and its paint).
+// Beside it, a plain SQLite program doing the same work in the same run: the same number of cheques
+// of another stretch settled and credited with two prepared statements in one transaction, then the
+// first screen of the same list read.
 
 #include "Bench.h"
 #include "Gerador.h"
+#include "Tela.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 
+#include <memory>
+
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "cheques/ChequeLiquidacao.h"
+#include "platform/db/RecordsetModel.h"
+#include "platform/os/Os.h"
+#include "platform/widgets/MessageBox.h"
+#include "shell/services/Acesso.h"
+#include "shell/services/Tessar.h"
+#include "cheques/frmChequesRecebidos.h"
+#include "cheques/frmEscolhaConta.h"
 
 namespace
 {
 
+using bench::check;
+using bench::filho;
+
 constexpr int Settled = 10000;
+constexpr int Rounds = 3;
 const QDate Today(2024, 3, 5);
 
-// The open cheques of one stretch of codes, as the register's list shows them.
-QList<cheques::ChequeListado> listaAbertos(db::Database &db, int fromCode)
+// A stretch of base dates and the cheques the register lists in it that are not settled yet.
+struct Trecho {
+    QDate desde, ate;
+    int abertos = 0;
+};
+
+QString iso(const QDate &d)
 {
-    db::Recordset rs(db, QStringLiteral("Select Codigo, Valor, Cheque, Sacado, Status From Cheques_Recebidos "
-                                        "Where Status = 'AB' And Codigo >= %1 Order By Codigo")
-                             .arg(fromCode));
-    QList<cheques::ChequeListado> all = cheques::FotografaLista(rs);
-    return all.mid(0, Settled);
+    return d.toString(Qt::ISODate);
 }
 
-// The same work as a plain program would write it: one transaction, two statements prepared once.
-double plainSettle(const QString &path, const QList<cheques::ChequeListado> &list)
+// The list's condition for a stretch, in SQLite's own SQL.
+QString ondeTrecho(const Trecho &t)
+{
+    return QStringLiteral("CHEQUES_RECEBIDOS.DTBASE >= '%1' AND CHEQUES_RECEBIDOS.DTBASE <= '%2'")
+        .arg(iso(t.desde), iso(t.ate));
+}
+
+// Consecutive stretches back from today, each the fewest whole days listing at least Settled cheques
+// not settled (the register lists a cheque only with its client, and "&Liquidar Todos" leaves "LI"
+// alone); every second one a tenth larger, so that the plain program finds as many as the window.
+QList<Trecho> trechos(db::Database &db, int quantos)
+{
+    const db::Rows dias = db.select(QStringLiteral(
+        "SELECT CHEQUES_RECEBIDOS.DTBASE AS DIA, COUNT(*) AS N FROM CHEQUES_RECEBIDOS INNER JOIN CLIENTES ON "
+        "CHEQUES_RECEBIDOS.RESPONSAVEL = CLIENTES.CODIGO WHERE CHEQUES_RECEBIDOS.STATUS <> 'LI' "
+        "GROUP BY CHEQUES_RECEBIDOS.DTBASE ORDER BY CHEQUES_RECEBIDOS.DTBASE DESC"));
+    QList<Trecho> r;
+    Trecho t;
+    for (int i = 0; i < dias.count() && r.size() < quantos; ++i) {
+        const QDate dia = dias.at(i, QStringLiteral("DIA")).toDate();
+        if (t.abertos == 0) t.ate = dia;
+        t.desde = dia;
+        t.abertos += dias.at(i, QStringLiteral("N")).toInt();
+        if (t.abertos >= (r.size() % 2 == 0 ? Settled : Settled + Settled / 10)) {
+            r << t;
+            t = {};
+        }
+    }
+    return r;
+}
+
+// The same work as a plain program would write it: one transaction, two statements prepared once,
+// then the first screen of the list read again. Milliseconds, or -1 when the stretch is short.
+double plainSettle(const QString &path, const Trecho &trecho, int cheques)
 {
     sqlite3 *h = nullptr;
-    bench::check(h, sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr), "open");
-    sqlite3_stmt *upd = nullptr, *ins = nullptr;
+    check(h, sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr), "open");
+    struct Cheque {
+        qint64 codigo;
+        double valor;
+        QByteArray cheque, sacado;
+    };
+    QList<Cheque> lista;
+    sqlite3_stmt *s = nullptr;
+    check(h,
+          sqlite3_prepare_v2(
+              h,
+              ("SELECT CHEQUES_RECEBIDOS.CODIGO, CHEQUES_RECEBIDOS.VALOR, CHEQUES_RECEBIDOS.CHEQUE, "
+               "CHEQUES_RECEBIDOS.SACADO FROM CHEQUES_RECEBIDOS INNER JOIN CLIENTES ON "
+               "CHEQUES_RECEBIDOS.RESPONSAVEL = CLIENTES.CODIGO WHERE " +
+               ondeTrecho(trecho) + " AND CHEQUES_RECEBIDOS.STATUS <> 'LI' ORDER BY CHEQUES_RECEBIDOS.CODIGO")
+                  .toUtf8()
+                  .constData(),
+              -1, &s, nullptr),
+          "prepare");
+    while (sqlite3_step(s) == SQLITE_ROW && lista.size() < cheques)
+        lista.append({sqlite3_column_int64(s, 0), sqlite3_column_double(s, 1),
+                      QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 2))),
+                      "SACADO : " + QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 3)))});
+    sqlite3_finalize(s);
+    if (lista.size() < cheques) {
+        sqlite3_close(h);
+        return -1;
+    }
+    const QString tela = bench::plainList(ondeTrecho(trecho), QStringLiteral("CHEQUES_RECEBIDOS.CODIGO"));
+
     QElapsedTimer t;
     t.start();
-    bench::check(h, sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin");
-    bench::check(h,
-                 sqlite3_prepare_v2(h, "UPDATE CHEQUES_RECEBIDOS SET STATUS = 'LI' WHERE CODIGO = ?", -1, &upd,
-                                    nullptr),
-                 "prepare");
-    bench::check(h,
-                 sqlite3_prepare_v2(h,
-                                    "INSERT INTO CONTAS_FLUXO (CONTA, DATA, HORA, LINK, VALOR, CHEQUE, "
-                                    "DESCRICAO, DC) VALUES (?, ?, ?, ' ', ?, ?, ?, 'C')",
-                                    -1, &ins, nullptr),
-                 "prepare");
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const cheques::ChequeListado &c : list) {
-        bench::bindText(ins, 1, QStringLiteral("001"));
-        bench::bindText(ins, 2, now.date().toString(Qt::ISODate));
-        bench::bindText(ins, 3, now.time().toString(QStringLiteral("HH:mm:ss")));
-        sqlite3_bind_double(ins, 4, c.valor ? c.valor->toDouble() : 0.0);
-        bench::bindText(ins, 5, c.cheque.toString());
-        bench::bindText(ins, 6, (QStringLiteral("SACADO : ") + c.sacado.toString()).left(50));
-        bench::check(h, sqlite3_step(ins), "insert");
+    sqlite3_stmt *upd = nullptr, *ins = nullptr;
+    check(h, sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin");
+    check(h,
+          sqlite3_prepare_v2(h, "UPDATE CHEQUES_RECEBIDOS SET STATUS = 'LI' WHERE CODIGO = ?", -1, &upd,
+                             nullptr),
+          "prepare");
+    check(
+        h,
+        sqlite3_prepare_v2(h,
+                           "INSERT INTO CONTAS_FLUXO (CONTA, DATA, HORA, LINK, VALOR, CHEQUE, DESCRICAO, DC) "
+                           "VALUES ('001', ?, ?, ' ', ?, ?, ?, 'C')",
+                           -1, &ins, nullptr),
+        "prepare");
+    for (const Cheque &c : lista) {
+        const QDateTime agora = QDateTime::currentDateTime();
+        bench::bindText(ins, 1, agora.date().toString(Qt::ISODate));
+        bench::bindText(ins, 2, agora.time().toString(QStringLiteral("HH:mm:ss")));
+        sqlite3_bind_double(ins, 3, c.valor);
+        sqlite3_bind_text(ins, 4, c.cheque.constData(), int(c.cheque.size()), SQLITE_STATIC);
+        sqlite3_bind_text(ins, 5, c.sacado.constData(), int(std::min<qsizetype>(c.sacado.size(), 50)),
+                          SQLITE_STATIC);
+        check(h, sqlite3_step(ins), "insert");
         sqlite3_reset(ins);
-        sqlite3_bind_int(upd, 1, c.codigo);
-        bench::check(h, sqlite3_step(upd), "update");
+        sqlite3_bind_int64(upd, 1, c.codigo);
+        check(h, sqlite3_step(upd), "update");
         sqlite3_reset(upd);
     }
     sqlite3_finalize(upd);
     sqlite3_finalize(ins);
-    bench::check(h, sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), "commit");
+    check(h, sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), "commit");
+    bench::plainRead(h, tela);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     sqlite3_close(h);
     return ms;
+}
+
+// Answers the account chooser with account "001" once it is up, starting the clock as OK is clicked.
+void escolheConta(QElapsedTimer *relogio, bool *ok)
+{
+    auto *espera = new QTimer;
+    espera->setInterval(5);
+    QObject::connect(espera, &QTimer::timeout, [espera, relogio, ok] {
+        auto *d = qobject_cast<frmEscolhaConta *>(QApplication::activeModalWidget());
+        if (!d) return;
+        espera->stop();
+        espera->deleteLater();
+        auto *contas = filho<QComboBox>(d, "cboConta");
+        for (int i = 0; i < contas->count(); ++i)
+            if (contas->itemText(i).startsWith(QStringLiteral("001"))) contas->setCurrentIndex(i);
+        relogio->start();
+        *ok = true;
+        filho<QPushButton>(d, "cmdOk")->click();
+    });
+    espera->start();
 }
 
 bool run(const bench::Options &options)
@@ -80,38 +185,131 @@ bool run(const bench::Options &options)
     bench::geraRegistro(dir.path(), options.rows, Today);
     bool met = true;
 
-    // Two stretches of open cheques far apart, one for each side, so that neither finds the other's work.
-    db::Database db = db::Database::open(path);
-    const QList<cheques::ChequeListado> plainList = listaAbertos(db, 1);
-    const QList<cheques::ChequeListado> ours = listaAbertos(db, options.rows / 2);
-    db.close();
-    const double plain = plainSettle(path, plainList);
-
-    db = db::Database::open(path);
-    const cheques::LiquidacaoTodos todos = cheques::PreparaLiquidarTodos(ours);
-    QElapsedTimer t;
-    t.start();
-    const int credits = cheques::LiquidaTodos(db, todos, QStringLiteral("001"));
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    const int left = db.scalar(QStringLiteral("Select Count(*) From Cheques_Recebidos Where Status = 'AB' And "
-                                              "Codigo >= ? And Codigo <= ?"),
-                               {ours.first().codigo, ours.last().codigo})
-                         .toInt();
-    bench::info(QStringLiteral("plain SQLite, two prepared statements, %1 cheques").arg(plainList.size()),
-                QStringLiteral("%1 ms").arg(plain, 0, 'f', 1));
-    bench::info(QStringLiteral("settle-all credits / open cheques left"), QStringLiteral("%1 / %2").arg(credits).arg(left));
-    met = bench::figure(QStringLiteral("\"&Liquidar Todos\" of %1 cheques: the writes after OK").arg(todos.cheques.size()),
-                        ms, QStringLiteral("ms"), 500) &&
-          met;
-    bench::info(QStringLiteral("  settle-all / plain SQLite"), QStringLiteral("%1x").arg(ms / plain, 0, 'f', 1));
-    if (credits != todos.cheques.size() || left != 0) {
-        bench::info(QStringLiteral("the settle-all left cheques open"), QStringLiteral("MISSED"));
-        met = false;
+    QList<Trecho> todos;
+    {
+        db::Database db = db::Database::open(path);
+        db.execute(
+            QStringLiteral("INSERT INTO CONTAS_TIPOS (CODIGO, NOME) VALUES ('001', 'CONTA MOVIMENTO')"));
+        todos = trechos(db, 2 * Rounds);
     }
+    if (todos.size() < 2 * Rounds) {
+        bench::info(QStringLiteral("too few open cheques for %1 rounds").arg(Rounds),
+                    QStringLiteral("MISSED"));
+        return false;
+    }
+
+    Tessar::PastaDados = dir.path();
+    Tessar::DefineObjAcesso(std::make_unique<bench::TodosOsDireitos>());
+    os::setClock([] { return QDateTime(Today, QTime(10, 0)); });
+    db::Database conferencia = db::Database::open(path);
+    auto conta = [&](const QString &sql, const QVariantList &p = {}) {
+        return conferencia.scalar(sql, p).toInt();
+    };
+
+    auto w = std::make_unique<frmChequesRecebidos>();
+    w->show();
+    auto *grade = filho<QTableView>(w.get(), "dgrCheques");
+    auto *modelo = qobject_cast<db::RecordsetModel *>(grade->model());
+    auto *abaAbertos = filho<QAbstractButton>(w.get(), "cmdAberto");
+    auto *abaTodos = filho<QAbstractButton>(w.get(), "cmdTodos");
+    auto *liquidarTodos = filho<QPushButton>(w.get(), "cmdBaixarTodos");
+    bench::ate([&] { return !modelo->loading(); });
+
+    QList<double> janela, handler, completa, plain;
+    bool conferido = true;
+    for (int r = 0; r < Rounds; ++r) {
+        const Trecho &nosso = todos.at(2 * r), &outro = todos.at(2 * r + 1);
+        // The cheque filter confirmed with the stretch's base dates, the list shown on Todos.
+        Tessar::LimpaFiltro();
+        Tessar::Filtro.Ativo = true;
+        Tessar::Filtro.Desde2 = nosso.desde;
+        Tessar::Filtro.Ate2 = nosso.ate;
+        Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;
+        abaAbertos->click();
+        bench::ate([&] { return !modelo->loading(); });
+        abaTodos->click();
+        bench::ate([&] { return !modelo->loading(); });
+        const int listados = modelo->rowCount();
+        const QVariantList datas = {iso(nosso.desde), iso(nosso.ate)};
+        const QString onde = QStringLiteral(
+            " FROM CHEQUES_RECEBIDOS INNER JOIN CLIENTES ON CHEQUES_RECEBIDOS.RESPONSAVEL = CLIENTES.CODIGO "
+            "WHERE CHEQUES_RECEBIDOS.DTBASE >= ? AND CHEQUES_RECEBIDOS.DTBASE <= ?");
+        if (listados != conta("SELECT COUNT(*)" + onde, datas)) {
+            bench::info(QStringLiteral("the window lists other rows than the stretch"),
+                        QStringLiteral("MISSED"));
+            return false;
+        }
+        const int creditosAntes =
+            conta(QStringLiteral("SELECT COUNT(*) FROM CONTAS_FLUXO WHERE CONTA = '001'"));
+
+        // The grid's first paint after OK with the reread list in the model.
+        QElapsedTimer relogio;
+        bool ok = false, releu = false;
+        const QMetaObject::Connection c =
+            QObject::connect(modelo, &QAbstractItemModel::modelReset, [&] { releu = releu || ok; });
+        bench::Pintura p;
+        p.alvo = grade->viewport();
+        p.relogio = &relogio;
+        p.pronto = [&] { return releu && modelo->rowCount() > 0; };
+        grade->viewport()->installEventFilter(&p);
+        ui::queueAnswers({ui::Answer::Yes});
+        escolheConta(&relogio, &ok);
+        liquidarTodos->click();
+        handler << double(relogio.nsecsElapsed()) / 1e6;
+        bench::ate([&] { return p.pintou; }, nullptr, 60000);
+        grade->viewport()->removeEventFilter(&p);
+        bench::ate([&] { return !modelo->loading(); });
+        completa << double(relogio.nsecsElapsed()) / 1e6;
+        QObject::disconnect(c);
+        ui::stopAnswering();
+        janela << p.ms;
+
+        const int abertos = conta("SELECT COUNT(*)" + onde + " AND CHEQUES_RECEBIDOS.STATUS <> 'LI'", datas);
+        const int creditos =
+            conta(QStringLiteral("SELECT COUNT(*) FROM CONTAS_FLUXO WHERE CONTA = '001'")) - creditosAntes;
+        if (!p.pintou || abertos != 0 || creditos != nosso.abertos || modelo->rowCount() != listados) {
+            bench::info(QStringLiteral("round %1: cheques left open / credits written of %2")
+                            .arg(r + 1)
+                            .arg(nosso.abertos),
+                        QStringLiteral("%1 / %2 MISSED").arg(abertos).arg(creditos));
+            conferido = false;
+        }
+        plain << plainSettle(path, outro, nosso.abertos);
+        bench::info(QStringLiteral("round %1: %2 cheques of %3 listed, base dates %4 to %5")
+                        .arg(r + 1)
+                        .arg(nosso.abertos)
+                        .arg(listados)
+                        .arg(nosso.desde.toString(QStringLiteral("dd/MM/yyyy")),
+                             nosso.ate.toString(QStringLiteral("dd/MM/yyyy"))),
+                    QString());
+    }
+    w.reset();
+    Tessar::LimpaFiltro();
+
+    bench::info(QStringLiteral("  window, OK to rows painted again (ms)"), bench::list(janela));
+    bench::info(QStringLiteral("  of which the click's handler: writes, reread (ms)"), bench::list(handler));
+    bench::info(QStringLiteral("  until every row of the list is in again (ms)"), bench::list(completa));
+    bench::info(QStringLiteral("  plain SQLite: writes + first 25 rows of the list (ms)"),
+                bench::list(plain));
+    if (janela.contains(-1) || plain.contains(-1)) {
+        bench::info(QStringLiteral("  the grid never painted, or a stretch was short"),
+                    QStringLiteral("MISSED"));
+        return false;
+    }
+    const double w50 = bench::median(janela), p50 = bench::median(plain);
+    met = bench::figure(QStringLiteral("\"&Liquidar Todos\", OK to rows painted (median)"), w50,
+                        QStringLiteral("ms"), 500) &&
+          met;
+    bench::info(QStringLiteral("  window over plain SQLite (medians)"),
+                QStringLiteral("%1x").arg(w50 / p50, 0, 'f', 1));
+    if (!conferido) met = false;
     return met;
 }
 
-const bench::Register section(QStringLiteral("liquidacao"),
-                              QStringLiteral("settle-all of 10,000 open cheques on 1,000,000"), run);
+const bench::Register
+    section(QStringLiteral("liquidacao"),
+            QStringLiteral("\"&Liquidar Todos\" of ~10,000 open cheques on 1,000,000, in the "
+                           "register window"),
+            run);
 
 } // namespace
