@@ -130,10 +130,14 @@ void CriaIndicesDoMotor(const QString &arquivo)
         {QStringLiteral("VENC_REAL")},
         {QStringLiteral("VALOR")},
     };
+    // An account's movements in date and time order: the account code has no letters, so its
+    // equality stays a plain comparison an index serves.
+    static const QStringList fluxo = {QStringLiteral("CONTA"), QStringLiteral("DATA"), QStringLiteral("HORA")};
     db::Database d = db::Database::open(arquivo);
     db::inTransaction(d, [&] {
         for (const QStringList &colunas : cheques)
             d.ensureEngineIndex(QStringLiteral("CHEQUES_RECEBIDOS"), colunas);
+        d.ensureEngineIndex(QStringLiteral("CONTAS_FLUXO"), fluxo);
     });
 }
 } // namespace
