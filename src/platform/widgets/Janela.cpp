@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -193,7 +194,11 @@ void Janela::corrige(QWidget *campo, const QString &mensagem, Icon icone)
 {
     Corrigindo corrigindo(this);
     msgBox(mensagem, Buttons::Ok, icone, windowTitle(), 1, this);
-    if (campo && campo->isEnabled() && campo->isVisible()) campo->setFocus(Qt::OtherFocusReason);
+    if (campo && campo->isEnabled() && campo->isVisible()) {
+        campo->setFocus(Qt::OtherFocusReason);
+        // The offending text is selected, so the user types its correction over it.
+        if (auto *caixa = qobject_cast<QLineEdit *>(campo)) caixa->selectAll();
+    }
 }
 
 bool Janela::mudancaConta(QFocusEvent *evento) const

@@ -1,8 +1,10 @@
 #include "platform/widgets/NumericBox.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTimer>
 
 #include "platform/db/Currency.h"
 
@@ -74,6 +76,16 @@ class MoneyFormatter : public QObject
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Entering the box selects its value, so typing replaces it: its shown decimals are full, and
+        // a digit typed after them would be dropped without a word. Queued, so a click's cursor does
+        // not undo it.
+        if (watched == m_box && event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+            if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+                QTimer::singleShot(0, m_box, [box = m_box] {
+                    if (box->hasFocus()) box->selectAll();
+                });
+        }
         // A box being destroyed loses its focus too, when it is no longer a line edit.
         if (watched == m_box && event->type() == QEvent::FocusOut && qobject_cast<QLineEdit *>(watched)) {
             const QString shown = moneyText(m_box->text());

@@ -200,6 +200,11 @@ class tst_Janela : public QObject
         QCOMPARE(f.ganhos, 1);
         QVERIFY(f.b->hasFocus());
         QCOMPARE(ui::shownMessages().last().title, QStringLiteral("Ficha"));
+        // The offending text is selected, for the correction to be typed over it.
+        f.b->setText(QStringLiteral("32/13/2020"));
+        f.a->setFocus();
+        f.corrige(f.b, QStringLiteral("Data inválida"));
+        QCOMPARE(f.b->selectedText(), QStringLiteral("32/13/2020"));
     }
 
     void keyFilter()

@@ -547,6 +547,26 @@ class TestWidgets : public QObject
         QCOMPARE(box->text(), QStringLiteral("10"));
     }
 
+    // Clicked into, a money box holding "0,00" takes what is typed in place of its value: a digit after
+    // its full decimals would otherwise be dropped.
+    void moneyBoxTypedOverItsValue()
+    {
+        QWidget w;
+        auto *box = new QLineEdit(QStringLiteral("0,00"), &w);
+        auto *next = new QLineEdit(&w);
+        next->move(0, 40);
+        ui::setupMoneyBox(box);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        next->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QTRY_COMPARE(box->selectedText(), QStringLiteral("0,00"));
+        QTest::keyClicks(box, QStringLiteral("1000"));
+        QCOMPARE(box->text(), QStringLiteral("1000"));
+        next->setFocus();
+        QCOMPARE(box->text(), QStringLiteral("1.000,00"));
+    }
+
     void toggleTabs()
     {
         QWidget window;
