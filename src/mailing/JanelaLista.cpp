@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -82,15 +81,6 @@ JanelaLista::JanelaLista(const QString &nome, const QString &titulo, const QStri
 JanelaLista::~JanelaLista()
 {
     m_modelo->setRecordset(nullptr);
-}
-
-void JanelaLista::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous() && !m_carregado) {
-        m_carregado = true;
-        Form_Load();
-    }
-    ui::Janela::showEvent(event);
 }
 
 void JanelaLista::abreLista(const QString &fonte)

@@ -31,7 +31,7 @@ class JanelaLista : public ui::Janela
 
     // Runs once, when the window is first shown.
     virtual void Form_Load() = 0;
-    void showEvent(QShowEvent *event) override;
+    void carrega() override { Form_Load(); }
 
     // Opens the record set on the data file and shows it in the grid, its first row current.
     void abreLista(const QString &fonte);
@@ -55,7 +55,6 @@ class JanelaLista : public ui::Janela
     int m_colunaAtual = 0; // the grid column the current row's cell is shown in
 
   private:
-    bool m_carregado = false;
     bool m_sincronizando = false;
 };
 

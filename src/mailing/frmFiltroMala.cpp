@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "platform/db/Database.h"
@@ -48,15 +47,6 @@ frmFiltroMala::frmFiltroMala(QWidget *parent) : ui::Janela(QStringLiteral("frmFi
     setBotaoCancelar(m_cmdCancelar);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmFiltroMala::cmdOk_Click);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmFiltroMala::cmdCancelar_Click);
-}
-
-void frmFiltroMala::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous() && !m_carregado) {
-        m_carregado = true;
-        Form_Load();
-    }
-    ui::Janela::showEvent(event);
 }
 
 void frmFiltroMala::Form_Load()

@@ -22,7 +22,7 @@ class frmFiltroMala : public ui::Janela
     void cmdCancelar_Click();
 
   protected:
-    void showEvent(QShowEvent *event) override;
+    void carrega() override { Form_Load(); }
 
   private:
     void Form_Load();
@@ -30,5 +30,4 @@ class frmFiltroMala : public ui::Janela
     QComboBox *m_cboclassif;
     QPushButton *m_cmdOk;
     QPushButton *m_cmdCancelar;
-    bool m_carregado = false;
 };

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -200,15 +199,6 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
 }
 
 frmMalaDireta::~frmMalaDireta() = default;
-
-void frmMalaDireta::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous() && !m_carregado) {
-        m_carregado = true;
-        Form_Load();
-    }
-    ui::Janela::showEvent(event);
-}
 
 void frmMalaDireta::Form_Load()
 {

@@ -52,7 +52,7 @@ class frmMalaDireta : public ui::Janela
     void Option2_Click();
 
   protected:
-    void showEvent(QShowEvent *event) override;
+    void carrega() override { Form_Load(); }
     void Form_Activate() override;
     void fecha() override; // the close box during an entry drops the pending row first
 
@@ -101,5 +101,4 @@ class frmMalaDireta : public ui::Janela
     db::Database m_banco;
     std::unique_ptr<db::Recordset> m_Data1;
     report::ReportControl m_rpt;
-    bool m_carregado = false;
 };

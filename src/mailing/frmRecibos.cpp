@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "platform/db/Database.h"
@@ -118,15 +117,6 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
     });
     connect(m_cmdOk, &QPushButton::clicked, this, &frmRecibos::cmdOk_Click);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmRecibos::cmdCancelar_Click);
-}
-
-void frmRecibos::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous() && !m_carregado) {
-        m_carregado = true;
-        Form_Load();
-    }
-    ui::Janela::showEvent(event);
 }
 
 void frmRecibos::Form_Load()

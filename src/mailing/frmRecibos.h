@@ -24,7 +24,7 @@ class frmRecibos : public ui::Janela
     void cmdCancelar_Click();
 
   protected:
-    void showEvent(QShowEvent *event) override;
+    void carrega() override { Form_Load(); }
     void fecha() override; // the close box: cancelled, without the question
 
   private:
@@ -38,5 +38,4 @@ class frmRecibos : public ui::Janela
     QPlainTextEdit *m_txtreferente;
     QPushButton *m_cmdOk;
     QPushButton *m_cmdCancelar;
-    bool m_carregado = false;
 };

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "platform/widgets/EnterAsTab.h"
@@ -73,15 +72,6 @@ frmTabelaInserir::frmTabelaInserir(QWidget *parent) : ui::Janela(QStringLiteral(
     ui::installKeyPreview(this, [this](QKeyEvent *tecla) { return Form_KeyDown(tecla); });
     connect(m_Command1, &QPushButton::clicked, this, &frmTabelaInserir::Command1_Click);
     connect(m_Command2, &QPushButton::clicked, this, &frmTabelaInserir::Command2_Click);
-}
-
-void frmTabelaInserir::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous() && !m_carregado) {
-        m_carregado = true;
-        Form_Load();
-    }
-    ui::Janela::showEvent(event);
 }
 
 void frmTabelaInserir::Form_Load()

@@ -23,7 +23,7 @@ class frmTabelaInserir : public ui::Janela
     void Command2_Click();
 
   protected:
-    void showEvent(QShowEvent *event) override;
+    void carrega() override { Form_Load(); }
 
   private:
     void Form_Load();
@@ -35,5 +35,4 @@ class frmTabelaInserir : public ui::Janela
     QLineEdit *m_txtNome;
     QPushButton *m_Command1;
     QPushButton *m_Command2;
-    bool m_carregado = false;
 };

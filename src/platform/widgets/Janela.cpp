@@ -253,6 +253,10 @@ bool Janela::eventFilter(QObject *watched, QEvent *event)
 
 void Janela::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous() && !m_carregada) {
+        m_carregada = true;
+        carrega();
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous() && !m_mostrada) {
         m_mostrada = true;

@@ -123,6 +123,9 @@ class Janela : public QDialog
     // closes. primeiraAtivacao() tells a showing from a return.
     virtual void Form_Activate() {}
     bool primeiraAtivacao() const { return m_primeira; }
+    // Called once in the window's life, on its first showing, before it is painted and before that
+    // showing's Form_Activate: what the window loads once and keeps when it is shown again.
+    virtual void carrega() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -152,6 +155,7 @@ class Janela : public QDialog
     QHash<QObject *, FiltroTecla> m_filtros;
     int m_corrigindo = 0;
     bool m_mostrada = false;
+    bool m_carregada = false;
     bool m_jaAtiva = false;
     bool m_primeira = false;
     bool m_fechando = false;

@@ -179,11 +179,7 @@ frmConfig::~frmConfig() = default;
 
 void frmConfig::Form_Activate()
 {
-    if (!m_carregado) {
-        m_carregado = true;
-        Form_Load();
-        m_txtIof->setFocus(Qt::OtherFocusReason);
-    }
+    if (primeiraAtivacao()) m_txtIof->setFocus(Qt::OtherFocusReason);
 }
 
 void frmConfig::Form_Load()

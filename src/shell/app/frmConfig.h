@@ -61,6 +61,7 @@ class frmConfig : public ui::Janela
     void cmdFechar_Click();
 
   protected:
+    void carrega() override { Form_Load(); }
     void Form_Activate() override;
 
   private:
@@ -76,5 +77,4 @@ class frmConfig : public ui::Janela
 
     db::Database m_banco;
     std::unique_ptr<db::Recordset> m_Data1;
-    bool m_carregado = false;
 };

@@ -369,10 +369,6 @@ void frmBusca::Form_Load()
 
 void frmBusca::Form_Activate()
 {
-    if (!m_carregado) {
-        m_carregado = true;
-        Form_Load();
-    }
     trata(QStringLiteral("Form_Activate"), [&] {
         if (primeiraAtivacao()) move(x(), y() - ui::twipsToPixels(240));
         m_Text1->setFocus(Qt::ActiveWindowFocusReason);

@@ -105,6 +105,7 @@ class frmBusca : public ui::Janela
 
   public slots:
     void Form_Load();
+    void carrega() override { Form_Load(); }
     void Form_Activate() override;
     void Form_Unload();
     void Form_KeyDown(int tecla);
@@ -146,6 +147,5 @@ class frmBusca : public ui::Janela
     QString m_fonte;
     QVariantList m_parametros;
 
-    bool m_carregado = false;
     bool m_descarregado = false;
 };

@@ -43,6 +43,11 @@ class Ficha : public ui::Janela
     }
 
     void Form_Activate() override { ++ativacoes; }
+    void carrega() override
+    {
+        ++cargas;
+        ativacoesAoCarregar = ativacoes;
+    }
     bool gravaEdicao() override
     {
         ++gravacoes;
@@ -62,6 +67,7 @@ class Ficha : public ui::Janela
 
     QLineEdit *a, *b;
     QPushButton *novo, *fechar;
+    int cargas = 0, ativacoesAoCarregar = -1;
     int perdas = 0, ganhos = 0, ativacoes = 0, gravacoes = 0, fechos = 0, cancelados = 0;
     bool podeGravar = false;
 };
@@ -224,6 +230,8 @@ class tst_Janela : public QObject
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(f.ativacoes, 1);
+        QCOMPARE(f.cargas, 1);
+        QCOMPARE(f.ativacoesAoCarregar, 0); // loaded before its first activation
 
         // A plain dialog (a message box, a preview) taking the activation and giving it back.
         {
@@ -254,6 +262,7 @@ class tst_Janela : public QObject
         QCOMPARE(f.ativacoes, 3);
         QTRY_COMPARE(QGuiApplication::focusWindow(), f.windowHandle());
         QCOMPARE(f.ativacoes, 3);
+        QCOMPARE(f.cargas, 1); // what is loaded once stays loaded
     }
 };
 
