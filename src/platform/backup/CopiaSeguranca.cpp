@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -135,9 +136,52 @@ struct RestoreLock {
         file.setStaleLockTime(0);
         held = file.tryLock(0);
     }
+    // Only this error means that someone else holds the lock; any other is a lock never written.
+    bool heldElsewhere() const { return !held && file.error() == QLockFile::LockFailedError; }
     QLockFile file;
     bool held = false;
 };
+
+enum class WriteFailure { None, NoSpace, Other };
+
+WriteFailure writeFailureOf(int e)
+{
+    return (e == ENOSPC || e == EDQUOT || e == EFBIG) ? WriteFailure::NoSpace : WriteFailure::Other;
+}
+
+// QLockFile keeps no errno: why its file could not be written is found by writing a file like it.
+WriteFailure whyLockFails(const QDir &dir, QString *cause)
+{
+    const QByteArray probe = QFile::encodeName(dir.filePath(CopiaSeguranca::lockName() + QStringLiteral(".teste")));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int e = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        const char data[] = "0000000000\n";
+        if (::write(fd, data, sizeof data - 1) != ssize_t(sizeof data - 1)) e = errno;
+        ::close(fd);
+        ::unlink(probe.constData());
+    }
+    *cause = e ? QString::fromLocal8Bit(std::strerror(e)) : QString();
+    if (e == 0) return WriteFailure::None;
+    return writeFailureOf(e);
+}
+
+QString noSpace()
+{
+    return QStringLiteral("Não há espaço suficiente no disco para restaurar a cópia de segurança.\n%1")
+        .arg(kNothingChanged);
+}
+
+// Why the restore's lock could not be written, as the end of a sentence.
+QString lockNotWritten(const QDir &dir, bool *full)
+{
+    QString cause;
+    const WriteFailure w = whyLockFails(dir, &cause);
+    *full = w == WriteFailure::NoSpace;
+    if (*full) return QStringLiteral("não há espaço suficiente no disco");
+    return QStringLiteral("não foi possível gravar o arquivo %1%2")
+        .arg(CopiaSeguranca::lockName(), cause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(cause));
+}
 
 bool writeAll(int fd, const char *data, qint64 size)
 {
@@ -187,8 +231,7 @@ Extraction extract(zip_t *za, zip_uint64_t index, quint64 declared, const QStrin
         left -= quint64(n);
         if (!writeAll(out.handle(), buffer, n)) {
             const int e = errno;
-            outcome = (e == ENOSPC || e == EDQUOT || e == EFBIG) ? Extraction::NoSpace
-                                                                 : Extraction::CannotWrite;
+            outcome = writeFailureOf(e) == WriteFailure::NoSpace ? Extraction::NoSpace : Extraction::CannotWrite;
             break;
         }
     }
@@ -474,61 +517,93 @@ Resultado CopiaSeguranca::backupTo(const QString &pastaDados, const QString &zip
                       .arg(names.size()));
 }
 
-Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &zipPath)
+// One restore in its steps, in order. Each step answers the result that ends the restore there,
+// or nothing to go on; the archive stays open and the lock held until the restore ends.
+struct Restauracao {
+    Restauracao(const CopiaSeguranca &c, const QString &pasta, const QString &zip)
+        : copia(c), pastaDados(pasta), zipPath(zip), dir(pasta)
+    {
+    }
+    ~Restauracao()
+    {
+        if (za) zip_discard(za);
+    }
+
+    std::optional<Resultado> podeComecar();
+    std::optional<Resultado> leEntradas();
+    std::optional<Resultado> verificaEspaco();
+    std::optional<Resultado> extrai();
+    std::optional<Resultado> gravaPlano();
+    Resultado troca(const CopiaSeguranca::FaultHook &fault);
+
+    const CopiaSeguranca &copia;
+    const QString pastaDados, zipPath;
+    const QDir dir;
+    std::optional<RestoreLock> lock;
+    zip_t *za = nullptr;
+    QStringList names; // the archive's entries, in its order, with their declared sizes
+    QList<quint64> sizes;
+    quint64 total = 0;
+    std::unique_ptr<QTemporaryDir> staging, keeping;
+    Plano plano;
+};
+
+// The folder is there, no earlier restore waits in it, no other restore runs and nothing holds its files.
+std::optional<Resultado> Restauracao::podeComecar()
 {
-    const QDir dir(pastaDados);
     if (pastaDados.trimmed().isEmpty() || !dir.exists())
         return result(Resultado::Estado::Falhou,
                       QStringLiteral("A pasta de dados não foi encontrada: %1").arg(native(pastaDados)));
-    if (QFileInfo::exists(dir.filePath(journalName())))
+    if (QFileInfo::exists(dir.filePath(CopiaSeguranca::journalName())))
         return result(Resultado::Estado::Recusado,
                       QStringLiteral("Uma restauração anterior da pasta de dados %1 não terminou.\n"
                                      "Inicie o sistema novamente para concluí-la ou desfazê-la.")
                           .arg(native(pastaDados)));
-    const RestoreLock lock(dir);
-    if (!lock.held)
+    lock.emplace(dir);
+    if (lock->heldElsewhere())
         return result(Resultado::Estado::Recusado,
                       QStringLiteral("Outra restauração da pasta de dados %1 está em andamento.\n%2")
                           .arg(native(pastaDados), kNothingChanged));
-    const QString refusal = openFilesRefusal(pastaDados);
+    if (!lock->held) {
+        bool full = false;
+        const QString why = lockNotWritten(dir, &full);
+        if (full) return result(Resultado::Estado::Recusado, noSpace());
+        return result(Resultado::Estado::Falhou, QStringLiteral("Na pasta de dados %1 %2.\n%3")
+                                                     .arg(native(pastaDados), why, kNothingChanged));
+    }
+    const QString refusal = copia.openFilesRefusal(pastaDados);
     if (!refusal.isEmpty()) return result(Resultado::Estado::Recusado, refusal);
+    return std::nullopt;
+}
 
+// The archive opens, and every name in it is checked before anything is written: a name that
+// leaves the folder refuses the whole archive, and so does a required file it lacks.
+std::optional<Resultado> Restauracao::leEntradas()
+{
     int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!za)
         return result(Resultado::Estado::Recusado,
                       QStringLiteral("O arquivo %1 não é uma cópia de segurança válida: %2\n%3")
                           .arg(native(zipPath), zipOpenError(code), kNothingChanged));
-    struct Closer {
-        zip_t *za;
-        ~Closer() { zip_discard(za); }
-    } closer{za};
     const zip_int64_t count = zip_get_num_entries(za, 0);
     if (count <= 0)
         return result(
             Resultado::Estado::Recusado,
             QStringLiteral("A cópia de segurança %1 está vazia.\n%2").arg(native(zipPath), kNothingChanged));
-    const auto damagedArchive = [&] {
-        return result(Resultado::Estado::Recusado,
-                      QStringLiteral("A cópia de segurança está danificada.\n%1").arg(kNothingChanged));
-    };
-
-    // Every name is checked before anything is written: a name that leaves the folder
-    // refuses the whole archive.
-    QStringList names;
-    QList<quint64> sizes;
     QSet<QString> seen;
-    quint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE))
-            return damagedArchive();
+            return result(Resultado::Estado::Recusado,
+                          QStringLiteral("A cópia de segurança está danificada.\n%1").arg(kNothingChanged));
         const QString name = QString::fromUtf8(st.name);
         // A journal of its own would be played back over the archived database when it opens;
         // one named as the restore's own journal or lock would take its place during the swap.
-        if (!isSafeEntryName(name) || isSideFile(name) || seen.contains(fold(name)) || isReservedName(name))
+        if (!CopiaSeguranca::isSafeEntryName(name) || isSideFile(name) || seen.contains(fold(name)) ||
+            isReservedName(name))
             return result(
                 Resultado::Estado::Recusado,
                 QStringLiteral("A cópia de segurança contém um nome de arquivo inválido: \"%1\".\n%2")
@@ -538,30 +613,34 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
         sizes << quint64(st.size);
         total += st.size;
     }
-    for (auto it = m_exigencias.cbegin(); it != m_exigencias.cend(); ++it)
+    for (auto it = copia.m_exigencias.cbegin(); it != copia.m_exigencias.cend(); ++it)
         if (it->obrigatorio && !seen.contains(fold(it.key())))
             return result(Resultado::Estado::Recusado,
                           QStringLiteral("A cópia de segurança %1 não contém o arquivo %2.\n%3")
                               .arg(native(zipPath), it.key(), kNothingChanged));
-    // The sizes declared are what the extraction allows each entry, so they can be trusted here.
-    const QString noSpace =
-        QStringLiteral("Não há espaço suficiente no disco para restaurar a cópia de segurança.\n%1")
-            .arg(kNothingChanged);
+    return std::nullopt;
+}
+
+// The sizes declared are what the extraction allows each entry, so they can be trusted here.
+std::optional<Resultado> Restauracao::verificaEspaco()
+{
     const QStorageInfo storage(dir.absolutePath());
     if (storage.isValid() && storage.bytesAvailable() >= 0 && quint64(storage.bytesAvailable()) < total)
-        return result(Resultado::Estado::Recusado, noSpace);
+        return result(Resultado::Estado::Recusado, noSpace());
+    return std::nullopt;
+}
 
-    // Extract beside the data files (same disk, so the swap is a rename) and check there.
-    QTemporaryDir staging(dir.filePath(QStringLiteral(".restauracao-XXXXXX")));
-    if (!staging.isValid())
+// Extracts beside the data files (same disk, so the swap is a rename) and checks the databases there.
+std::optional<Resultado> Restauracao::extrai()
+{
+    staging = std::make_unique<QTemporaryDir>(dir.filePath(QStringLiteral(".restauracao-XXXXXX")));
+    if (!staging->isValid())
         return result(Resultado::Estado::Falhou,
                       QStringLiteral("Não foi possível criar uma pasta temporária em %1.\n%2")
                           .arg(native(pastaDados), kNothingChanged));
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const QString &name = names[int(i)];
-        const Extraction e =
-            extract(za, zip_uint64_t(i), sizes[int(i)], staging.filePath(name), isDatabase(name));
-        switch (e) {
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names[i];
+        switch (extract(za, zip_uint64_t(i), sizes[i], staging->filePath(name), copia.isDatabase(name))) {
         case Extraction::Done:
             continue;
         case Extraction::Unreadable:
@@ -574,38 +653,41 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
                                          "cópia declara: a cópia de segurança está danificada.\n%2")
                               .arg(name, kNothingChanged));
         case Extraction::NoSpace:
-            return result(Resultado::Estado::Recusado, noSpace);
+            return result(Resultado::Estado::Recusado, noSpace());
         case Extraction::CannotWrite:
             return result(Resultado::Estado::Falhou,
                           QStringLiteral("Não foi possível gravar o arquivo temporário %1.\n%2")
                               .arg(name, kNothingChanged));
         }
     }
-    for (const QString &name : names) {
-        if (!isDatabase(name)) continue;
-        const QString why = checkDatabase(staging.filePath(name), name);
+    for (const QString &name : std::as_const(names)) {
+        if (!copia.isDatabase(name)) continue;
+        const QString why = copia.checkDatabase(staging->filePath(name), name);
         if (!why.isEmpty())
             return result(Resultado::Estado::Recusado, QStringLiteral("%1\n%2").arg(why, kNothingChanged));
     }
+    return std::nullopt;
+}
 
-    // The plan of the swap, in the journal before the first rename: each current file (with its
-    // journal) goes into a keeping folder, then the new one takes its place. The folder is read
-    // once; a name matches an existing file without regard to case.
+// The plan of the swap, in the journal before the first rename: each current file (with its
+// journal) goes into a keeping folder, then the new one takes its place. The folder is read
+// once; a name matches an existing file without regard to case.
+std::optional<Resultado> Restauracao::gravaPlano()
+{
     QHash<QString, QString> existing;
     QSet<QString> exact;
     for (const QString &e : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         exact.insert(e);
         if (!existing.contains(fold(e))) existing.insert(fold(e), e);
     }
-    QTemporaryDir keeping(dir.filePath(QStringLiteral(".anterior-XXXXXX")));
-    if (!keeping.isValid())
+    keeping = std::make_unique<QTemporaryDir>(dir.filePath(QStringLiteral(".anterior-XXXXXX")));
+    if (!keeping->isValid())
         return result(Resultado::Estado::Falhou,
                       QStringLiteral("Não foi possível criar uma pasta temporária em %1.\n%2")
                           .arg(native(pastaDados), kNothingChanged));
-    Plano plano;
-    plano.novos = QFileInfo(staging.path()).fileName();
-    plano.anteriores = QFileInfo(keeping.path()).fileName();
-    for (const QString &name : names) {
+    plano.novos = QFileInfo(staging->path()).fileName();
+    plano.anteriores = QFileInfo(keeping->path()).fileName();
+    for (const QString &name : std::as_const(names)) {
         Plano::Arquivo a;
         a.nome = name;
         a.destino = exact.contains(name) ? name : existing.value(fold(name), name);
@@ -616,32 +698,41 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
         }
         plano.arquivos << a;
     }
-    const QString journal = dir.filePath(journalName());
-    if (!writePlan(journal, plano))
+    if (!writePlan(dir.filePath(CopiaSeguranca::journalName()), plano))
         return result(Resultado::Estado::Falhou,
                       QStringLiteral("Não foi possível gravar o arquivo %1 na pasta de dados %2.\n%3")
-                          .arg(journalName(), native(pastaDados), kNothingChanged));
+                          .arg(CopiaSeguranca::journalName(), native(pastaDados), kNothingChanged));
     syncFolder(dir);
     // From here the journal owns both folders: the start-up finishes what a killed restore left.
-    staging.setAutoRemove(false);
-    keeping.setAutoRemove(false);
+    staging->setAutoRemove(false);
+    keeping->setAutoRemove(false);
+    return std::nullopt;
+}
 
+// The swap itself, rolled back when a rename fails. From its first rename on, the folder's files
+// may be other files than the program opened: every outcome says so.
+Resultado Restauracao::troca(const CopiaSeguranca::FaultHook &fault)
+{
+    const auto alterada = [](Resultado r) {
+        r.pastaAlterada = true;
+        return r;
+    };
     int renames = 0;
     bool swapped = true;
     for (const Plano::Arquivo &a : std::as_const(plano.arquivos)) {
         for (const QString &g : a.guardados) {
-            if (!renameFile(dir.filePath(g), QDir(keeping.path()).filePath(g))) {
+            if (!renameFile(dir.filePath(g), QDir(keeping->path()).filePath(g))) {
                 swapped = false;
                 break;
             }
-            if (m_fault && m_fault(++renames)) return result(Resultado::Estado::Falhou, QString());
+            if (fault && fault(++renames)) return alterada(result(Resultado::Estado::Falhou, QString()));
         }
         if (!swapped) break;
-        if (!renameFile(staging.filePath(a.nome), dir.filePath(a.destino))) {
+        if (!renameFile(staging->filePath(a.nome), dir.filePath(a.destino))) {
             swapped = false;
             break;
         }
-        if (m_fault && m_fault(++renames)) return result(Resultado::Estado::Falhou, QString());
+        if (fault && fault(++renames)) return alterada(result(Resultado::Estado::Falhou, QString()));
     }
     if (!swapped) {
         const QString why = rollBack(dir, plano);
@@ -651,18 +742,27 @@ Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &
                           QStringLiteral("Não foi possível substituir os arquivos da pasta de dados %1.\n%2")
                               .arg(native(pastaDados), kNothingChanged));
         }
-        return result(Resultado::Estado::Falhou,
-                      QStringLiteral("A restauração falhou e os arquivos anteriores não puderam ser "
-                                     "recolocados (%1).\nEles estão guardados em %2; o sistema tentará "
-                                     "recolocá-los na próxima vez em que for iniciado.")
-                          .arg(why, native(keeping.path())));
+        return alterada(result(Resultado::Estado::Falhou,
+                               QStringLiteral("A restauração falhou e os arquivos anteriores não puderam ser "
+                                              "recolocados (%1).\nEles estão guardados em %2; o sistema tentará "
+                                              "recolocá-los na próxima vez em que for iniciado.")
+                                   .arg(why, native(keeping->path()))));
     }
     syncFolder(dir);
     removeFolders(dir, plano, false);
-    return result(Resultado::Estado::Feito, QStringLiteral("Cópia de segurança restaurada com sucesso.\n"
-                                                           "%1 arquivo(s) restaurado(s) em %2.")
-                                                .arg(names.size())
-                                                .arg(native(pastaDados)));
+    return alterada(result(Resultado::Estado::Feito, QStringLiteral("Cópia de segurança restaurada com sucesso.\n"
+                                                                    "%1 arquivo(s) restaurado(s) em %2.")
+                                                         .arg(names.size())
+                                                         .arg(native(pastaDados))));
+}
+
+Resultado CopiaSeguranca::restoreFrom(const QString &pastaDados, const QString &zipPath)
+{
+    Restauracao r(*this, pastaDados, zipPath);
+    for (auto passo : {&Restauracao::podeComecar, &Restauracao::leEntradas, &Restauracao::verificaEspaco,
+                       &Restauracao::extrai, &Restauracao::gravaPlano})
+        if (auto fim = (r.*passo)()) return *fim;
+    return r.troca(m_fault);
 }
 
 QString CopiaSeguranca::journalName()
@@ -682,8 +782,17 @@ std::optional<Resultado> CopiaSeguranca::retomaRestauracao(const QString &pastaD
     const QString journal = dir.filePath(journalName());
     const RestoreLock lock(dir);
     if (!lock.held) {
-        // Another copy of the program is restoring into the folder right now.
         if (!QFileInfo::exists(journal)) return std::nullopt;
+        if (!lock.heldElsewhere()) {
+            bool full = false;
+            const QString why = lockNotWritten(dir, &full);
+            return result(Resultado::Estado::Falhou,
+                          QStringLiteral("A pasta de dados %1 contém uma restauração de cópia de segurança "
+                                         "interrompida, que não pode ser concluída nem desfeita agora: %2.\n"
+                                         "Nenhum arquivo foi alterado. Resolva isso e inicie o sistema novamente.")
+                              .arg(native(pastaDados), why));
+        }
+        // Another copy of the program is restoring into the folder right now.
         return result(Resultado::Estado::Falhou,
                       QStringLiteral("Uma restauração de cópia de segurança está em andamento na pasta de "
                                      "dados %1.\nAguarde o seu fim e inicie o sistema novamente.")
@@ -790,7 +899,9 @@ int CopiaSeguranca::Restaura(const QString &sistema, const QString &pastaDados, 
             .arg(native(pastaDados), native(path));
     if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, title, 2, m_parent) != ui::Answer::Yes)
         return 1;
-    return finish(restoreFrom(pastaDados, path), title);
+    const Resultado r = restoreFrom(pastaDados, path);
+    m_alterouPasta = r.pastaAlterada;
+    return finish(r, title);
 }
 
 } // namespace backup

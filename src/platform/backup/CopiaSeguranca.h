@@ -17,6 +17,9 @@ struct Resultado {
     enum class Estado { Feito, Cancelado, Recusado, Falhou };
     Estado estado = Estado::Falhou;
     QString mensagem;
+    // A restore that got as far as its swap: the folder's files may no longer be those the program
+    // opened, so whatever holds one of them must let it go.
+    bool pastaAlterada = false;
     bool ok() const { return estado == Estado::Feito; }
 };
 
@@ -29,6 +32,8 @@ struct Exigencia {
 };
 // By file name, matched without regard to case.
 using Exigencias = QHash<QString, Exigencia>;
+
+struct Restauracao;
 
 // The backup component: copies the data folder's files into a zip archive (the databases, any
 // "*.mdb", through SQLite's online backup, so a copy is never torn) and restores such an archive.
@@ -58,6 +63,8 @@ class CopiaSeguranca
     Resultado backupTo(const QString &pastaDados, const QString &zipPath, const QString &sistema = {},
                        const QString &usuario = {});
     Resultado restoreFrom(const QString &pastaDados, const QString &zipPath);
+    // Whether the last Restaura replaced (or may have replaced) files of the data folder.
+    bool alterouPasta() const { return m_alterouPasta; }
     // The "files are open" refusal when a database of the folder is held, else an empty text.
     QString openFilesRefusal(const QString &pastaDados) const;
 
@@ -80,6 +87,7 @@ class CopiaSeguranca
     static bool isSafeEntryName(const QString &name);
 
   private:
+    friend struct Restauracao;
     QString choose(bool save, const QString &suggested);
     int finish(const Resultado &r, const QString &title);
 
@@ -92,6 +100,7 @@ class CopiaSeguranca
     FileChooser m_chooser;
     FaultHook m_fault;
     QWidget *m_parent = nullptr;
+    bool m_alterouPasta = false;
 };
 
 } // namespace backup

@@ -66,6 +66,24 @@ QMap<QString, QByteArray> contents(const QString &folder)
     return out;
 }
 
+// A file-size limit stands in for a full disk while it lives: a write beyond it fails.
+struct DiscoCheio {
+    explicit DiscoCheio(rlim_t limite) : previous(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = limite;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~DiscoCheio()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    rlimit saved{};
+    void (*previous)(int);
+};
+
 QStringList zipEntries(const QString &path)
 {
     QStringList out;
@@ -608,16 +626,10 @@ class TestCopiaSeguranca : public QObject
         QVERIFY(component.backupTo(source.path(), out.file("copia.zip")).ok());
         const auto before = contents(data.path());
 
-        // A file-size limit stands in for the full disk: the write beyond it fails.
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 256 * 1024;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const Resultado r = component.restoreFrom(data.path(), out.file("copia.zip"));
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        const Resultado r = [&] {
+            const DiscoCheio cheio(256 * 1024);
+            return component.restoreFrom(data.path(), out.file("copia.zip"));
+        }();
 
         QCOMPARE(r.estado, Resultado::Estado::Recusado);
         QVERIFY2(r.mensagem.startsWith("Não há espaço suficiente no disco"), qPrintable(r.mensagem));
@@ -683,6 +695,36 @@ class TestCopiaSeguranca : public QObject
         QVERIFY(!CopiaSeguranca::retomaRestauracao(data.path()));
         QVERIFY(!QFileInfo::exists(data.file(".restauracao-abc123")));
         QVERIFY(component.restoreFrom(data.path(), out.file("copia.zip")).ok());
+    }
+    // A lock that cannot be written on a full disk says so, at a restore and at the start-up,
+    // and is never taken for another restore running.
+    void aLockNotWrittenGivesItsCause()
+    {
+        TempFolder data, out;
+        fill(data);
+        CopiaSeguranca component([](const QString &) { return false; });
+        QVERIFY(component.backupTo(data.path(), out.file("copia.zip")).ok());
+        const auto before = contents(data.path());
+        const Resultado r = [&] {
+            const DiscoCheio cheio(0);
+            return component.restoreFrom(data.path(), out.file("copia.zip"));
+        }();
+        QCOMPARE(r.estado, Resultado::Estado::Recusado);
+        QVERIFY2(r.mensagem.startsWith("Não há espaço suficiente no disco"), qPrintable(r.mensagem));
+        QVERIFY(!r.pastaAlterada);
+        QCOMPARE(contents(data.path()), before);
+
+        data.write(CopiaSeguranca::journalName(), "{}");
+        const auto pending = contents(data.path());
+        const std::optional<Resultado> s = [&] {
+            const DiscoCheio cheio(0);
+            return CopiaSeguranca::retomaRestauracao(data.path());
+        }();
+        QVERIFY(s);
+        QCOMPARE(s->estado, Resultado::Estado::Falhou);
+        QVERIFY2(s->mensagem.contains("não há espaço suficiente no disco") && !s->mensagem.contains("em andamento"),
+                 qPrintable(s->mensagem));
+        QCOMPARE(contents(data.path()), pending);
     }
 };
 
