@@ -209,9 +209,7 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     m_cmdFechar = botao("cmdFechar", "&Fechar");
     m_cmdFechar->setToolTip(QStringLiteral("[ESC] Fechar esta janela"));
     m_cmdOk->setAutoDefault(false);
-    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
-    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
-    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
     setBotaoCancelar(m_cmdFechar);
     setFechoEmEdicao(ui::FechoEmEdicao::Pergunta);
 
@@ -255,7 +253,6 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
               [&] { m_txtCheque->setText(contas::FormataCheque(m_txtCheque->text())); });
     });
     aoPerderFoco(m_txtbancario, [this] { txtbancario_LostFocus(); });
-    connect(this, &ui::Janela::modoMudou, this, &frmContasFluxo::Modo);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmContasFluxo::cmdOk_Click);
     connect(m_cmdNovo, &QPushButton::clicked, this, &frmContasFluxo::cmdNovo_Click);
     connect(m_cmdAlterar, &QPushButton::clicked, this, &frmContasFluxo::cmdAlterar_Click);
@@ -279,7 +276,7 @@ void frmContasFluxo::Form_Load()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_contaSelecionada = false;
-        Modo(ui::Modo::Consulta);
+        aplicaModo(ui::Modo::Consulta);
         m_banco = db::Database::open(Tessar::ArquivoDados());
         const db::Rows contas =
             m_banco.select(QStringLiteral("Select CODIGO, NOME From Contas_Tipos Order By Codigo"));
@@ -316,7 +313,7 @@ void frmContasFluxo::Form_Activate()
     });
 }
 
-void frmContasFluxo::Modo(ui::Modo modo)
+void frmContasFluxo::aplicaModo(ui::Modo modo)
 {
     const bool lista = modo == ui::Modo::Consulta;
     const bool conta = lista && m_contaSelecionada;
@@ -463,7 +460,7 @@ void frmContasFluxo::cmdOk_Click()
         m_sqlFiltro.clear();
         m_xCry.clear();
         m_contaSelecionada = true;
-        Modo(modo());
+        aplicaModo(modo());
         Carrega(m_sqlConta + QStringLiteral(" Order By DATA, HORA"), true);
     });
 }

@@ -69,7 +69,7 @@ class frmContasFluxo : public ui::Janela
 
   private:
     void Form_Load();
-    void Modo(ui::Modo modo);
+    void aplicaModo(ui::Modo modo) override;
     // The list read again from the given record source, standing on its last row (or first).
     void Carrega(const QString &fonte, bool ultima);
     void MostraLinhaAtual();

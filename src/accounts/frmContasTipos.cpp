@@ -190,9 +190,7 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     m_cmdBuscar = botao("cmdBuscar");
     m_cmdBuscar->setText(QStringLiteral("&Buscar"));
     m_cmdFechar = botao("cmdFechar");
-    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
-    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
-    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
     setBotaoCancelar(m_cmdFechar);
     setFechoEmEdicao(ui::FechoEmEdicao::GravaAntes);
     setPerguntaCancelar(QStringLiteral("Deseja realmente cancelar a alteração deste registro?"));
@@ -213,7 +211,6 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     for (QLineEdit *c : {m_txtNome, static_cast<QLineEdit *>(m_txtBanco), m_txtAgencia, m_txtConta,
                          m_txtNomeBanco, m_txtNomeAgencia})
         aoPerderFoco(c, [c] { c->setText(c->text().toUpper()); });
-    connect(this, &ui::Janela::modoMudou, this, &frmContasTipos::Modo);
     connect(m_cmdNovo, &QPushButton::clicked, this, &frmContasTipos::cmdNovo_Click);
     connect(m_cmdAlterar, &QPushButton::clicked, this, &frmContasTipos::cmdAlterar_Click);
     connect(m_cmdExcluir, &QPushButton::clicked, this, &frmContasTipos::cmdExcluir_Click);
@@ -221,7 +218,7 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     connect(m_cmdFechar, &QPushButton::clicked, this, &frmContasTipos::cmdFechar_Click);
     connect(m_Option1, &QRadioButton::clicked, this, &frmContasTipos::Option1_Click);
     connect(m_Option2, &QRadioButton::clicked, this, &frmContasTipos::Option2_Click);
-    Modo(ui::Modo::Consulta);
+    aplicaModo(ui::Modo::Consulta);
     Form_Load();
 }
 
@@ -242,7 +239,7 @@ void frmContasTipos::Form_Activate()
     if (primeiraAtivacao()) trata(QStringLiteral("Form_Activate"), [&] { m_cmdNovo->setFocus(); });
 }
 
-void frmContasTipos::Modo(ui::Modo modo)
+void frmContasTipos::aplicaModo(ui::Modo modo)
 {
     const bool consulta = modo == ui::Modo::Consulta;
     m_cmdNovo->setEnabled(modo != ui::Modo::Alteracao);

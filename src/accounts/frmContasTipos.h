@@ -62,7 +62,7 @@ class frmContasTipos : public ui::Janela
     void Move(void (db::Recordset::*mover)());
     // The save of "&Gravar" in either entry mode; true when the row was stored.
     bool Grava();
-    void Modo(ui::Modo modo);
+    void aplicaModo(ui::Modo modo) override;
 
     db::Database m_banco;
     std::unique_ptr<db::Recordset> m_data1;

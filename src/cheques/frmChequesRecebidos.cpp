@@ -184,9 +184,7 @@ frmChequesRecebidos::frmChequesRecebidos(QWidget *parent)
     // nor drops an entry; the close box during one asks the cancel question.
     setBotaoCancelar(m_cmdFechar, TeclaEsc::Ignora);
     setFechoEmEdicao(ui::FechoEmEdicao::Pergunta);
-    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
-    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
-    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
     // Hiding the grid's frame uncovers the entry face, and showing it covers the entry face again.
     m_frGridCheque->installEventFilter(this);
 

@@ -134,15 +134,12 @@ frmClientes::frmClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmClient
     connect(m_cmdRelatorio, &QPushButton::clicked, this, &frmClientes::cmdRelatorio_Click);
     connect(m_cmdCheques, &QPushButton::clicked, this, &frmClientes::cmdCheques_Click);
     connect(m_cmdFechar, &QPushButton::clicked, this, &frmClientes::cmdFechar_Click);
-    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
-    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
-    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
     setBotaoCancelar(m_cmdFechar);
     // The close box during an entry first runs the checks of "&Gravar": a client with an empty
     // name or an invalid CPF is never stored, and the window stays open on a refusal.
     setFechoEmEdicao(ui::FechoEmEdicao::GravaAntes);
     setPerguntaCancelar(clientes::PerguntaCancelar);
-    connect(this, &ui::Janela::modoMudou, this, &frmClientes::modoMudou);
 
     auto *baixo = new QHBoxLayout;
     baixo->setSpacing(4);
@@ -366,7 +363,7 @@ void frmClientes::Form_Load()
     });
 }
 
-void frmClientes::modoMudou(ui::Modo modo)
+void frmClientes::aplicaModo(ui::Modo modo)
 {
     const bool consulta = modo == ui::Modo::Consulta;
     m_cmdNovo->setEnabled(modo != ui::Modo::Alteracao);

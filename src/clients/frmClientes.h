@@ -69,7 +69,7 @@ class frmClientes : public ui::Janela
     void montaDados(QWidget *aba);
     void montaAdicionais(QWidget *aba);
     void montaFoto(QWidget *pai);
-    void modoMudou(ui::Modo modo);
+    void aplicaModo(ui::Modo modo) override;
     // The order options: the record source and the first row of the new order.
     void ordena(const QString &sql);
     // The record set read again, on its first client or on the client of that code.

@@ -39,7 +39,6 @@ frmSimula::frmSimula(QWidget *parent) : ui::Janela(QStringLiteral("frmSimula"), 
 {
     setWindowTitle(TituloSimula);
     criaControles();
-    connect(this, &ui::Janela::modoMudou, this, &frmSimula::modoMudou);
     Form_Load();
 }
 
@@ -149,9 +148,7 @@ void frmSimula::criaControles()
     m_cmdSoma = botao("cmdSoma", QStringLiteral("Imprimir um relatório"));
     botoes->addStretch();
     m_cmdFechar = botao("cmdFechar", QStringLiteral("Fechar a tela atual"));
-    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
-    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
-    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
     m_cmdExcluir->setText(QStringLiteral("&Excluir"));
     m_cmdOpcoes->setText(QStringLiteral("&Limpar"));
     m_cmdLista->setText(QStringLiteral("&Listagem"));
@@ -165,7 +162,7 @@ void frmSimula::criaControles()
     connect(m_cmdFechar, &QPushButton::clicked, this, &frmSimula::cmdFechar_Click);
     setBotaoCancelar(m_cmdFechar);
     ui::installEnterAsTab(this);
-    modoMudou(ui::Modo::Consulta);
+    aplicaModo(ui::Modo::Consulta);
 }
 
 void frmSimula::Form_Load()
@@ -200,7 +197,7 @@ void frmSimula::Form_Activate()
     });
 }
 
-void frmSimula::modoMudou(ui::Modo modo)
+void frmSimula::aplicaModo(ui::Modo modo)
 {
     const bool lista = modo == ui::Modo::Consulta;
     m_frGridCheque->setVisible(lista);

@@ -56,7 +56,7 @@ class frmSimula : public ui::Janela
   private:
     void Form_Load();
     void criaControles();
-    void modoMudou(ui::Modo modo);
+    void aplicaModo(ui::Modo modo) override;
 
     void txtDataBase_LostFocus();
     void txtVencimento_LostFocus();

@@ -169,13 +169,10 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
     layout->addWidget(m_Frame2);
     layout->addLayout(botoes);
 
-    legendas(m_cmdNovo, QStringLiteral("&Novo"), QStringLiteral("&Gravar"), QStringLiteral("&Novo"));
-    legendas(m_cmdAlterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), QStringLiteral("&Gravar"));
-    legendas(m_cmdFechar, QStringLiteral("&Fechar"), QStringLiteral("&Cancelar"), QStringLiteral("&Cancelar"));
+    legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
     setBotaoCancelar(m_cmdFechar);
     // The close box during an entry drops the pending row, as "&Cancelar" answered Yes does.
     setFechoEmEdicao(ui::FechoEmEdicao::Fecha);
-    connect(this, &ui::Janela::modoMudou, this, &frmMalaDireta::aplicaModo);
     aplicaModo(ui::Modo::Consulta);
 
     for (QLineEdit *c : {m_txtNome, m_txtAc, m_txtendereco, m_txtbairro, m_txtcidade, m_txtestado})

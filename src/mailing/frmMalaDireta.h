@@ -70,7 +70,7 @@ class frmMalaDireta : public ui::Janela
     void limpaCaixas();
     bool haRegistro() const;
     // Browsing, or an entry of a new row or changes: what is enabled and editable.
-    void aplicaModo(ui::Modo modo);
+    void aplicaModo(ui::Modo modo) override;
     void navega(void (db::Recordset::*mover)());
 
     QGroupBox *m_Frame1;

@@ -88,7 +88,7 @@ void Janela::setModo(Modo modo)
     const int i = int(modo);
     for (const Legendas &l : std::as_const(m_legendas))
         if (l.botao && !l.textos[i].isNull()) l.botao->setText(l.textos[i]);
-    emit modoMudou(modo);
+    aplicaModo(modo);
 }
 
 void Janela::legendas(QAbstractButton *botao, const QString &consulta, const QString &novo,
@@ -97,6 +97,15 @@ void Janela::legendas(QAbstractButton *botao, const QString &consulta, const QSt
     m_legendas.append({botao, {consulta, novo, alteracao}});
     const QString &agora = m_legendas.last().textos[int(m_modo)];
     if (!agora.isNull()) botao->setText(agora);
+}
+
+void Janela::legendasRegistro(QAbstractButton *novo, QAbstractButton *alterar, QAbstractButton *fechar)
+{
+    const QString gravar = QStringLiteral("&Gravar");
+    const QString cancelar = QStringLiteral("&Cancelar");
+    legendas(novo, QStringLiteral("&Novo"), gravar, QStringLiteral("&Novo"));
+    legendas(alterar, QStringLiteral("&Alterar"), QStringLiteral("&Alterar"), gravar);
+    legendas(fechar, QStringLiteral("&Fechar"), cancelar, cancelar);
 }
 
 void Janela::setBotaoCancelar(QAbstractButton *botao, TeclaEsc esc)

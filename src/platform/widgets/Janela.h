@@ -62,20 +62,23 @@ class Janela : public QDialog
   public slots:
     void reject() override; // the close box and Esc: see FechoEmEdicao
 
-  signals:
-    void modoMudou(ui::Modo modo);
-
   protected:
     // Runs a handler's body under ui::trap with this window's context; ErroInformado stops the body
     // quietly. True when the body ran to its end.
     bool trata(const QString &rotina, const std::function<void()> &corpo);
 
-    // Sets the mode: the buttons declared with legendas() take their caption for it, and
-    // modoMudou() is emitted so the window can enable or hide what the mode needs.
+    // Sets the mode: the buttons declared with legendas() take their caption for it, then
+    // aplicaModo() enables or hides what the mode needs.
     void setModo(Modo modo);
+    // What the window enables, shows or hides in a mode; a window calls it itself for the mode it
+    // starts in, since a constructor cannot reach an override.
+    virtual void aplicaModo(Modo) {}
     // The captions of a button in each mode ("&Novo", "&Gravar", "&Novo").
     void legendas(QAbstractButton *botao, const QString &consulta, const QString &novo,
                   const QString &alteracao);
+    // A record window's three buttons: "&Novo" and "&Alterar" become "&Gravar" in their own entry,
+    // "&Fechar" becomes "&Cancelar" in either.
+    void legendasRegistro(QAbstractButton *novo, QAbstractButton *alterar, QAbstractButton *fechar);
 
     // Esc presses this button (when enabled), unless esc is Ignora; with none, Esc does nothing.
     // Moving the focus to it abandons the entry: the box left behind is not checked.

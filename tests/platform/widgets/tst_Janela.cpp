@@ -72,6 +72,22 @@ class Ficha : public ui::Janela
     bool podeGravar = false;
 };
 
+// The three buttons of a record window, declared through the base, and the mode it applies.
+class Registro : public ui::Janela
+{
+  public:
+    Registro() : ui::Janela(QStringLiteral("frmRegistro"))
+    {
+        for (QPushButton **b : {&novo, &alterar, &fechar}) *b = new QPushButton(this);
+        legendasRegistro(novo, alterar, fechar);
+    }
+    void aplicaModo(ui::Modo modo) override { aplicados.append({modo, novo->text()}); }
+    using ui::Janela::setModo;
+
+    QPushButton *novo, *alterar, *fechar;
+    QList<std::pair<ui::Modo, QString>> aplicados; // the mode and the caption Novo had by then
+};
+
 } // namespace
 
 class tst_Janela : public QObject
@@ -93,6 +109,30 @@ class tst_Janela : public QObject
         f.setModo(ui::Modo::Consulta);
         QVERIFY(!f.emEdicao());
         QCOMPARE(f.fechar->text(), QStringLiteral("&Fechar"));
+    }
+
+    void recordCaptionsAndTheModeHook()
+    {
+        Registro r;
+        QCOMPARE(r.novo->text(), QStringLiteral("&Novo"));
+        QCOMPARE(r.alterar->text(), QStringLiteral("&Alterar"));
+        QCOMPARE(r.fechar->text(), QStringLiteral("&Fechar"));
+        QVERIFY(r.aplicados.isEmpty());
+        struct Caso {
+            ui::Modo modo;
+            const char *novo, *alterar, *fechar;
+        };
+        for (const Caso &c : {Caso{ui::Modo::Novo, "&Gravar", "&Alterar", "&Cancelar"},
+                              Caso{ui::Modo::Alteracao, "&Novo", "&Gravar", "&Cancelar"},
+                              Caso{ui::Modo::Consulta, "&Novo", "&Alterar", "&Fechar"}}) {
+            r.aplicados.clear();
+            r.setModo(c.modo);
+            QCOMPARE(r.novo->text(), QString::fromUtf8(c.novo));
+            QCOMPARE(r.alterar->text(), QString::fromUtf8(c.alterar));
+            QCOMPARE(r.fechar->text(), QString::fromUtf8(c.fechar));
+            // The hook sees the captions of its mode already set.
+            QCOMPARE(r.aplicados, (QList<std::pair<ui::Modo, QString>>{{c.modo, QString::fromUtf8(c.novo)}}));
+        }
     }
 
     void trapCarriesTheContext()
