@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 namespace ui
 {
 
@@ -7,6 +9,12 @@ namespace ui
 constexpr int twipsToPixels(int twips)
 {
     return twips >= 0 ? (twips * 2 + 15) / 30 : -((-twips * 2 + 15) / 30);
+}
+
+// A place given in twips (left, top, width, height), in pixels.
+constexpr QRect twipsRect(int x, int y, int largura, int altura)
+{
+    return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(largura), twipsToPixels(altura)};
 }
 
 } // namespace ui

@@ -1,0 +1,58 @@
+#include "platform/widgets/Controles.h"
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/Twips.h"
+
+namespace ui
+{
+
+void defineMoldura(QWidget *janela, Moldura moldura)
+{
+    Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    switch (moldura) {
+    case Moldura::Fixa: f |= Qt::MSWindowsFixedSizeDialogHint; break;
+    case Moldura::FixaComMenu: f |= Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint; break;
+    case Moldura::Livre: break;
+    case Moldura::Minimizavel: f |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint; break;
+    }
+    janela->setWindowFlags(f);
+}
+
+QPushButton *botao(QWidget *pai, const QString &nome, const QString &legenda, const QString &dica)
+{
+    auto *b = new QPushButton(legenda, pai);
+    b->setObjectName(nome);
+    if (!dica.isEmpty()) b->setToolTip(dica);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *rotulo(QWidget *pai, const QString &texto, QWidget *caixa)
+{
+    auto *l = new QLabel(texto, pai);
+    Q_ASSERT_X(caixa || QKeySequence::mnemonic(texto).isEmpty(), "ui::rotulo", qPrintable(texto));
+    if (caixa) l->setBuddy(caixa);
+    return l;
+}
+
+MaskedEdit *caixaData(QWidget *pai, const QString &nome, int larguraTwips)
+{
+    auto *caixa = new MaskedEdit(QStringLiteral("##/##/####"), pai);
+    caixa->setObjectName(nome);
+    if (larguraTwips > 0) caixa->setFixedWidth(twipsToPixels(larguraTwips));
+    return caixa;
+}
+
+CancelaConfirma botoesCancelaConfirma(QWidget *janela)
+{
+    return {botao(janela, QStringLiteral("cmdCancelar"), QStringLiteral("[ESC]  &Cancelar"),
+                  QStringLiteral("Fechar esta tela")),
+            botao(janela, QStringLiteral("cmdOk"), QStringLiteral("&Confirmar"),
+                  QStringLiteral("Selecionar o registro"))};
+}
+
+} // namespace ui

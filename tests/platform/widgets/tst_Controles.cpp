@@ -1,0 +1,92 @@
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Controles.h"
+#include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/Twips.h"
+#include "Rotulos.h"
+
+class TstControles : public QObject
+{
+    Q_OBJECT
+  private slots:
+    // Alt with a caption's letter moves to its box; no caption shows its "&".
+    void teclaDoRotuloVaiParaACaixa()
+    {
+        QWidget janela;
+        auto *v = new QVBoxLayout(&janela);
+        auto *nome = new QLineEdit(&janela);
+        auto *cidade = new QLineEdit(&janela);
+        auto *numerico = new QRadioButton(QStringLiteral("&Alfabético"), &janela);
+        v->addWidget(ui::rotulo(&janela, QStringLiteral("&Nome"), nome));
+        v->addWidget(nome);
+        v->addWidget(ui::rotulo(&janela, QStringLiteral("Ci&dade"), cidade));
+        v->addWidget(cidade);
+        v->addWidget(ui::rotulo(&janela, QStringLiteral("&Ordenamento:"), numerico));
+        v->addWidget(numerico);
+        v->addWidget(ui::rotulo(&janela, QStringLiteral("Saldo"), nullptr));
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QVERIFY(rotulosComEComercial(janela).isEmpty());
+
+        nome->setFocus();
+        QTest::keyClick(&janela, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), cidade);
+        QTest::keyClick(&janela, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), nome);
+        QTest::keyClick(&janela, Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), numerico);
+    }
+
+    // In a dialog no command becomes the default: Enter in a box presses none of them.
+    void enterNumaCaixaNaoPressionaComando()
+    {
+        QDialog janela;
+        auto *v = new QVBoxLayout(&janela);
+        auto *caixa = new QLineEdit(&janela);
+        QPushButton *novo = ui::botao(&janela, QStringLiteral("cmdNovo"), QStringLiteral("&Novo"));
+        const auto [cancelar, confirmar] = ui::botoesCancelaConfirma(&janela);
+        for (QWidget *w : std::initializer_list<QWidget *>{caixa, novo, cancelar, confirmar})
+            v->addWidget(w);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QSignalSpy clicados(novo, &QPushButton::clicked);
+        QSignalSpy confirmados(confirmar, &QPushButton::clicked);
+        caixa->setFocus();
+        QTest::keyClick(caixa, Qt::Key_Return);
+        confirmar->setFocus();
+        QTest::keyClick(confirmar, Qt::Key_Return);
+        QCOMPARE(clicados.count() + confirmados.count(), 0);
+        QVERIFY(janela.isVisible());
+    }
+
+    void caixaDeDataLeDiaMesAno()
+    {
+        QWidget janela;
+        ui::MaskedEdit *data = ui::caixaData(&janela, QStringLiteral("txtData"));
+        QTest::keyClicks(data, QStringLiteral("02032020"));
+        QCOMPARE(data->text(), QStringLiteral("02/03/2020"));
+        QCOMPARE(data->width(), 87);
+        QCOMPARE(ui::twipsRect(120, 60, 1500, 15), QRect(8, 4, 100, 1));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    ui::Application app(argc, argv);
+    TstControles test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Controles.moc"
