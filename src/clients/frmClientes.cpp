@@ -22,6 +22,7 @@
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Navegador.h"
@@ -181,11 +182,7 @@ void frmClientes::montaDados(QWidget *aba)
     QWidget *f = m_fraCadastro;
 
     m_txtCodigo = caixaTexto("txtCodigo", 8, f);
-    m_txtCodigo->setReadOnly(true);
-    m_txtCodigo->setFocusPolicy(Qt::NoFocus);
-    QPalette cinza = m_txtCodigo->palette();
-    cinza.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    m_txtCodigo->setPalette(cinza);
+    ui::caixaCalculada(m_txtCodigo);
     m_txtCodigo->setFixedWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("000000000")) + 12);
     m_cboTipo = new QComboBox(f);
     m_cboTipo->setObjectName(QStringLiteral("cboTipo"));
@@ -371,7 +368,7 @@ void frmClientes::aplicaModo(ui::Modo modo)
     for (QPushButton *b : {m_cmdExcluir, m_cmdBuscar, m_cmdFicha, m_cmdRelatorio})
         b->setEnabled(consulta);
     for (QGroupBox *f : {m_fraCadastro, m_fraContato, m_fraFoto})
-        f->setEnabled(!consulta);
+        ui::somenteLeitura(f, consulta);
     m_txtAnotacoes->setReadOnly(consulta);
     m_fraOrdem->setEnabled(consulta);
     // Moving to another row would leave the pending entry behind.

@@ -17,6 +17,7 @@
 #include "platform/access/ControleAcesso.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/Navegador.h"
 #include "shell/services/Acesso.h"
@@ -156,6 +157,7 @@ class tst_frmClientes : public QObject
     void fechoComFalha();
     void fechoGrava();
     void aberturaENavegacao();
+    void faceDeConsultaLegivel();
     void alteracaoECancelamento();
     void exclusaoEBusca();
     void fichaEcheques();
@@ -283,7 +285,7 @@ void tst_frmClientes::aberturaENavegacao()
         mostra(w);
         QVERIFY(filho<QRadioButton>(w, "Option2")->isChecked());
         QCOMPARE(w.windowTitle(), QStringLiteral("Arquivo de Clientes - 00000003 - AARAO"));
-        QVERIFY(!filho(w, "fraCadastro")->isEnabled());
+        QVERIFY(ui::emSomenteLeitura(filho(w, "fraCadastro")));
         QVERIFY(filho<QPlainTextEdit>(w, "txtAnotacoes")->isReadOnly());
         auto *nav = filho<ui::Navegador>(w, "Data1");
         nav->proximo();
@@ -311,6 +313,36 @@ void tst_frmClientes::aberturaENavegacao()
     QCOMPARE(previas, 0);
     botao(w, "cmdNovo")->click();
     QCOMPARE(filho<QLineEdit>(w, "txtCodigo")->text(), QStringLiteral("00000001"));
+}
+
+// Browsing reads in the normal colours: the boxes are enabled but read-only and out of the focus
+// (Tab from "&Novo" never lands in one), the photograph is not greyed; "&Alterar" makes them boxes again.
+void tst_frmClientes::faceDeConsultaLegivel()
+{
+    frmClientes w;
+    mostra(w);
+    const char *caixas[] = {"txtNome", "txtCNPJ", "txtCidade", "txtContato", "Text1"};
+    for (const char *nome : caixas) {
+        auto *c = filho<QLineEdit>(w, nome);
+        QVERIFY2(c->isEnabled() && c->isReadOnly() && c->focusPolicy() == Qt::NoFocus, nome);
+    }
+    auto *tipo = filho<QComboBox>(w, "cboTipo");
+    QVERIFY(tipo->isEnabled() && tipo->focusPolicy() == Qt::NoFocus);
+    QVERIFY(filho(w, "imgfoto")->isEnabled() && filho(w, "lblstatusfoto")->isEnabled());
+    QVERIFY(!botao(w, "cmdfoto")->isEnabled());
+    botao(w, "cmdNovo")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(!qobject_cast<QLineEdit *>(QApplication::focusWidget()),
+                 qPrintable(QApplication::focusWidget()->objectName()));
+    }
+    botao(w, "cmdAlterar")->click();
+    for (const char *nome : caixas) {
+        auto *c = filho<QLineEdit>(w, nome);
+        QVERIFY2(!c->isReadOnly() && c->focusPolicy() != Qt::NoFocus, nome);
+    }
+    QVERIFY(botao(w, "cmdfoto")->isEnabled());
+    QVERIFY(filho<QLineEdit>(w, "txtCodigo")->isReadOnly());
 }
 
 // Editing keeps the code and rewrites the row; cancelling a new client uses up no code.
