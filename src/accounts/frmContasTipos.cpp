@@ -10,15 +10,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/access/ControleAcesso.h"
 #include "platform/db/Recordset.h"
+#include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Navegador.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
@@ -52,8 +53,7 @@ QLineEdit *caixaTotal(QWidget *pai, const char *nome, int tipo)
     auto *c = new QLineEdit(pai);
     c->setObjectName(QString::fromUtf8(nome));
     Tessar::FormataNumerico(c, tipo);
-    c->setReadOnly(true);
-    c->setFocusPolicy(Qt::NoFocus);
+    ui::caixaCalculada(c);
     return c;
 }
 
@@ -76,7 +76,7 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     m_txtCodigo = new ui::MaskedEdit(QStringLiteral("###"), m_frCampos);
     m_txtCodigo->setObjectName(QStringLiteral("txtCódigo"));
     m_txtCodigo->setFixedWidth(ui::twipsToPixels(700));
-    contas::trava(m_txtCodigo);
+    ui::caixaCalculada(m_txtCodigo);
     m_txtNome = caixaTexto(m_frCampos, "txtNome", 50);
     m_cboConta = new QComboBox(m_frCampos);
     m_cboConta->setObjectName(QStringLiteral("cboConta"));
@@ -142,8 +142,8 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
         totais->addWidget(new QLabel(QString::fromUtf8(t), frTotais), 0, coluna);
         totais->addWidget(c, 1, coluna++);
     }
-    // A read-only display: disabled like the frame it stands in, but its values stay legible.
-    frTotais->setEnabled(false);
+    // A read-only display whose boxes and captions stay legible.
+    ui::somenteLeitura(frTotais, true);
 
     m_frOrdem = new QGroupBox(this);
     m_frOrdem->setObjectName(QStringLiteral("frOrdem"));
@@ -157,25 +157,10 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     ordem->addWidget(m_Option2);
     ordem->addStretch();
 
-    // The record navigator: first, previous, next and last row.
-    m_Data1 = new QWidget(this);
-    m_Data1->setObjectName(QStringLiteral("Data1"));
-    auto *nav = new QHBoxLayout(m_Data1);
-    nav->setContentsMargins(0, 0, 0, 0);
-    nav->setSpacing(0);
-    const std::tuple<const char *, QStyle::StandardPixmap, void (db::Recordset::*)()> setas[] = {
-        {"Data1Primeiro", QStyle::SP_MediaSkipBackward, &db::Recordset::moveFirst},
-        {"Data1Anterior", QStyle::SP_MediaSeekBackward, &db::Recordset::movePrevious},
-        {"Data1Proximo", QStyle::SP_MediaSeekForward, &db::Recordset::moveNext},
-        {"Data1Ultimo", QStyle::SP_MediaSkipForward, &db::Recordset::moveLast}};
-    for (const auto &[nome, icone, mover] : setas) {
-        auto *b = new QToolButton(m_Data1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setIcon(style()->standardIcon(icone));
-        b->setFocusPolicy(Qt::NoFocus);
-        nav->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, m = mover] { Move(m); });
-    }
+    m_navegador = new ui::Navegador(this);
+    m_navegador->setObjectName(QStringLiteral("Data1"));
+    connect(m_navegador, &ui::Navegador::reposicionado, this,
+            [this] { trata(QStringLiteral("Data1_Reposition"), [&] { Data1_Reposition(); }); });
 
     const auto botao = [this](const char *nome) {
         auto *b = new QPushButton(this);
@@ -196,7 +181,7 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     setPerguntaCancelar(QStringLiteral("Deseja realmente cancelar a alteração deste registro?"));
 
     auto *baixo = new QHBoxLayout;
-    baixo->addWidget(m_Data1);
+    baixo->addWidget(m_navegador);
     for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdExcluir, m_cmdBuscar})
         baixo->addWidget(b);
     baixo->addStretch();
@@ -228,7 +213,8 @@ void frmContasTipos::Form_Load()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(Tessar::ArquivoDados());
-        m_data1 = std::make_unique<db::Recordset>(m_banco, QStringLiteral("Contas_Tipos"));
+        m_Data1 = std::make_unique<db::Recordset>(m_banco, QStringLiteral("Contas_Tipos"));
+        m_navegador->setRecordset(m_Data1.get());
         m_Option2->setChecked(true);
         Option2_Click();
     });
@@ -246,17 +232,17 @@ void frmContasTipos::aplicaModo(ui::Modo modo)
     m_cmdAlterar->setEnabled(modo != ui::Modo::Novo);
     m_cmdExcluir->setEnabled(consulta);
     m_cmdBuscar->setEnabled(consulta);
-    m_frCampos->setEnabled(!consulta);
+    ui::somenteLeitura(m_frCampos, consulta);
     m_frOrdem->setEnabled(consulta);
     // Moving to another row would drop the entry: the navigator waits for its end.
-    m_Data1->setEnabled(consulta);
+    m_navegador->setEnabled(consulta);
 }
 
 void frmContasTipos::Data1_Reposition()
 {
-    const bool linha = m_data1 && !m_data1->bof() && !m_data1->eof();
+    const bool linha = m_Data1 && !m_Data1->bof() && !m_Data1->eof();
     const auto campo = [&](const char *nome) {
-        return linha ? texto(m_data1->value(QString::fromLatin1(nome))) : QString();
+        return linha ? texto(m_Data1->value(QString::fromLatin1(nome))) : QString();
     };
     m_txtCodigo->setText(campo("CODIGO"));
     m_txtNome->setText(campo("NOME"));
@@ -273,8 +259,8 @@ void frmContasTipos::Data1_Reposition()
 
 void frmContasTipos::Totais()
 {
-    if (modo() == ui::Modo::Novo || !m_data1 || m_data1->bof() || m_data1->eof()) return;
-    const QString codigo = texto(m_data1->value(QStringLiteral("CODIGO")));
+    if (modo() == ui::Modo::Novo || !m_Data1 || m_Data1->bof() || m_Data1->eof()) return;
+    const QString codigo = texto(m_Data1->value(QStringLiteral("CODIGO")));
     if (codigo.isEmpty()) return;
     const contas::Totais t = contas::LeTotais(m_banco, codigo);
     m_txtLancamentos->setText(QLocale().toString(t.lancamentos));
@@ -286,21 +272,9 @@ void frmContasTipos::Totais()
 void frmContasTipos::Reordena(const QString &sql)
 {
     m_sql = sql;
-    m_data1->setSource(sql);
-    m_data1->moveFirst();
+    m_Data1->setSource(sql);
+    m_Data1->moveFirst();
     Data1_Reposition();
-}
-
-void frmContasTipos::Move(void (db::Recordset::*mover)())
-{
-    if (emEdicao()) return;
-    trata(QStringLiteral("Data1_Reposition"), [&] {
-        ((*m_data1).*mover)();
-        // The navigator stops at the ends, on the first or the last row.
-        if (m_data1->eof()) m_data1->moveLast();
-        if (m_data1->bof()) m_data1->moveFirst();
-        Data1_Reposition();
-    });
 }
 
 void frmContasTipos::Option1_Click()
@@ -321,9 +295,9 @@ void frmContasTipos::cmdNovo_Click()
     }
     trata(QStringLiteral("cmdNovo_Click"), [&] {
         if (!pode(QStringLiteral("C"))) return;
-        const contas::Ampulheta ampulheta;
-        m_data1->requery();
-        m_data1->moveFirst();
+        const ui::Ampulheta ampulheta;
+        m_Data1->requery();
+        m_Data1->moveFirst();
         // The chosen order stays in force: the next code is read apart from the list.
         const std::optional<QString> codigo = contas::ProximoCodigo(m_banco);
         if (!codigo) {
@@ -352,12 +326,12 @@ void frmContasTipos::cmdAlterar_Click()
     }
     trata(QStringLiteral("cmdAlterar_Click"), [&] {
         if (!pode(QStringLiteral("A"))) return;
-        if (m_data1->recordCount() == 0) {
+        if (m_Data1->recordCount() == 0) {
             ui::msgBox(QStringLiteral("Não há nenhum registro de conta cadastrada!"), ui::Buttons::Ok,
                        ui::Icon::Information, windowTitle(), 1, this);
             return;
         }
-        if (m_data1->bof() || m_data1->eof()) {
+        if (m_Data1->bof() || m_Data1->eof()) {
             ui::msgBox(QStringLiteral("Selecione o registro de conta que deseja alterar!"), ui::Buttons::Ok,
                        ui::Icon::Information, windowTitle(), 1, this);
             return;
@@ -379,14 +353,14 @@ bool frmContasTipos::Grava()
         corrige(m_txtNome, QStringLiteral("Digite o nome da conta !"), ui::Icon::Information);
         return false;
     }
-    const contas::Ampulheta ampulheta;
+    const ui::Ampulheta ampulheta;
     const QString codigo = m_txtCodigo->text();
     if (novo)
-        m_data1->addNew();
+        m_Data1->addNew();
     else
-        m_data1->edit();
+        m_Data1->edit();
     const auto grava = [&](const char *coluna, const QString &valor) {
-        m_data1->setValue(QString::fromLatin1(coluna), valor);
+        m_Data1->setValue(QString::fromLatin1(coluna), valor);
     };
     if (novo) grava("CODIGO", codigo);
     grava("NOME", m_txtNome->text());
@@ -398,16 +372,16 @@ bool frmContasTipos::Grava()
     grava("NOMEAGENCIA", m_txtNomeAgencia->text());
     grava("OBSERVACOES", m_txtAnotacoes->toPlainText());
     try {
-        m_data1->update();
+        m_Data1->update();
     } catch (...) {
         // The entry stays open with what was typed; the refusal goes to the error report.
-        m_data1->cancelUpdate();
+        m_Data1->cancelUpdate();
         throw;
     }
     setModo(ui::Modo::Consulta);
     if (novo) {
-        m_data1->requery();
-        m_data1->findFirst(QStringLiteral("Codigo = ?"), {codigo});
+        m_Data1->requery();
+        m_Data1->findFirst(QStringLiteral("Codigo = ?"), {codigo});
         m_cmdNovo->setFocus();
     } else {
         m_cmdAlterar->setFocus();
@@ -432,7 +406,8 @@ void frmContasTipos::abandonaEdicao()
 
 void frmContasTipos::fecha()
 {
-    m_data1.reset();
+    m_navegador->setRecordset(nullptr);
+    m_Data1.reset();
     m_banco.close();
     ui::Janela::fecha();
 }
@@ -452,25 +427,25 @@ void frmContasTipos::cmdExcluir_Click()
 {
     trata(QStringLiteral("cmdExcluir_Click"), [&] {
         if (!pode(QStringLiteral("E"))) return;
-        if (m_data1->recordCount() == 0) {
+        if (m_Data1->recordCount() == 0) {
             ui::msgBox(QStringLiteral("Não há regisrto de conta cadastrada para que possa ser excluído!"),
                        ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
             return;
         }
-        if (m_data1->bof() || m_data1->eof()) {
+        if (m_Data1->bof() || m_Data1->eof()) {
             ui::msgBox(QStringLiteral("Selecione qual o registro de conta deseja excluir!"), ui::Buttons::Ok,
                        ui::Icon::Information, windowTitle(), 1, this);
             return;
         }
-        const QString codigo = texto(m_data1->value(QStringLiteral("CODIGO")));
-        const QString nome = texto(m_data1->value(QStringLiteral("NOME")));
+        const QString codigo = texto(m_Data1->value(QStringLiteral("CODIGO")));
+        const QString nome = texto(m_Data1->value(QStringLiteral("NOME")));
         if (ui::msgBox(QStringLiteral("Confirma a exclusão da conta ") + codigo + QStringLiteral(" - ") + nome +
                            QStringLiteral(" e todos os seus registros dependentes ?"),
                        ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) == ui::Answer::Yes) {
-            const contas::Ampulheta ampulheta;
-            contas::ExcluiConta(*m_data1, codigo);
-            m_data1->requery();
-            m_data1->moveFirst();
+            const ui::Ampulheta ampulheta;
+            contas::ExcluiConta(*m_Data1, codigo);
+            m_Data1->requery();
+            m_Data1->moveFirst();
             Data1_Reposition();
         }
         m_cmdExcluir->setFocus();
@@ -492,7 +467,7 @@ void frmContasTipos::cmdBuscar_Click()
             busca.exec();
         }
         // The answer is the dialog's condition on the code, its apostrophes doubled.
-        if (Tessar::RetornoBusca != Tessar::NadaEscolhido && m_data1->findFirst(Tessar::RetornoBusca))
+        if (Tessar::RetornoBusca != Tessar::NadaEscolhido && m_Data1->findFirst(Tessar::RetornoBusca))
             Data1_Reposition();
         m_cmdBuscar->setFocus();
     });
@@ -515,20 +490,20 @@ void frmContasTipos::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F12:
         if (consulta)
             trata(QStringLiteral("Form_KeyDown"), [&] {
-                const contas::Ampulheta ampulheta;
-                m_data1->requery();
+                const ui::Ampulheta ampulheta;
+                m_Data1->requery();
                 if (event->key() == Qt::Key_F9)
-                    m_data1->moveFirst();
+                    m_Data1->moveFirst();
                 else
-                    m_data1->moveLast();
+                    m_Data1->moveLast();
                 Data1_Reposition();
             });
         return;
     case Qt::Key_F10:
-        if (consulta) Move(&db::Recordset::movePrevious);
+        if (consulta) m_navegador->anterior();
         return;
     case Qt::Key_F11:
-        if (consulta) Move(&db::Recordset::moveNext);
+        if (consulta) m_navegador->proximo();
         return;
     default:
         ui::Janela::keyPressEvent(event);

@@ -15,7 +15,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 class QWidget;
 
 namespace db
@@ -25,6 +24,7 @@ class Recordset;
 namespace ui
 {
 class MaskedEdit;
+class Navegador;
 }
 
 // "Tipos de Contas de Movimentação Financeira": the accounts, one at a time under a record
@@ -59,13 +59,12 @@ class frmContasTipos : public ui::Janela
     void Data1_Reposition();
     void Totais();
     void Reordena(const QString &sql);
-    void Move(void (db::Recordset::*mover)());
     // The save of "&Gravar" in either entry mode; true when the row was stored.
     bool Grava();
     void aplicaModo(ui::Modo modo) override;
 
     db::Database m_banco;
-    std::unique_ptr<db::Recordset> m_data1;
+    std::unique_ptr<db::Recordset> m_Data1;
     QString m_sql; // Data1's statement: the chosen order
 
     ui::MaskedEdit *m_txtCodigo;
@@ -85,7 +84,7 @@ class frmContasTipos : public ui::Janela
     QRadioButton *m_Option2;
     QGroupBox *m_frCampos;
     QGroupBox *m_frOrdem;
-    QWidget *m_Data1;
+    ui::Navegador *m_navegador;
     QPushButton *m_cmdNovo;
     QPushButton *m_cmdAlterar;
     QPushButton *m_cmdExcluir;

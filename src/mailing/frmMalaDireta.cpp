@@ -10,8 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Recordset.h"
@@ -19,7 +17,9 @@
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/KeyPreview.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/Navegador.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/frmBusca.h"
@@ -51,13 +51,8 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
 
     m_Frame1 = new QGroupBox(this);
     m_Frame1->setObjectName(QStringLiteral("Frame1"));
-    // While browsing the frame is disabled, yet its boxes show the row as plainly as in an entry.
-    QPalette legivel = m_Frame1->palette();
-    for (const QPalette::ColorRole papel : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Base})
-        legivel.setColor(QPalette::Disabled, papel, legivel.color(QPalette::Active, papel));
-    m_Frame1->setPalette(legivel);
     m_txtcodigo = caixa(m_Frame1, "txtcódigo", 4);
-    m_txtcodigo->setStyleSheet(QStringLiteral("QLineEdit { background-color: #E0E0E0; color: black; }"));
+    ui::caixaCalculada(m_txtcodigo);
     m_txtcodigo->setFixedWidth(ui::twipsToPixels(900));
     m_txtNome = caixa(m_Frame1, "txtNome", 50);
     m_cboclassif = new QComboBox(m_Frame1);
@@ -117,30 +112,10 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
     hOrdem->addWidget(m_Option2);
     hOrdem->addStretch();
 
-    // The record navigator: first, previous, next, last.
-    m_navegador = new QWidget(this);
+    m_navegador = new ui::Navegador(this);
     m_navegador->setObjectName(QStringLiteral("Data1"));
-    auto *hNav = new QHBoxLayout(m_navegador);
-    hNav->setContentsMargins(0, 0, 0, 0);
-    struct Seta {
-        const char *nome;
-        QStyle::StandardPixmap icone;
-        void (db::Recordset::*mover)();
-    };
-    const Seta setas[] = {{"Data1_Primeiro", QStyle::SP_MediaSkipBackward, &db::Recordset::moveFirst},
-                          {"Data1_Anterior", QStyle::SP_MediaSeekBackward, &db::Recordset::movePrevious},
-                          {"Data1_Proximo", QStyle::SP_MediaSeekForward, &db::Recordset::moveNext},
-                          {"Data1_Ultimo", QStyle::SP_MediaSkipForward, &db::Recordset::moveLast}};
-    for (const Seta &s : setas) {
-        auto *b = new QToolButton(m_navegador);
-        b->setObjectName(QString::fromLatin1(s.nome));
-        b->setIcon(style()->standardIcon(s.icone));
-        b->setFocusPolicy(Qt::NoFocus);
-        const auto mover = s.mover;
-        connect(b, &QToolButton::clicked, this, [this, mover] { navega(mover); });
-        hNav->addWidget(b);
-    }
-    hNav->insertWidget(2, new QLabel(QStringLiteral("Data1"), m_navegador));
+    m_navegador->setCaption(QStringLiteral("Data1"));
+    connect(m_navegador, &ui::Navegador::reposicionado, this, &frmMalaDireta::mostraRegistro);
 
     auto botao = [this](const char *nome, const char *legenda) {
         auto *b = new QPushButton(QString::fromUtf8(legenda), this);
@@ -202,6 +177,7 @@ void frmMalaDireta::Form_Load()
     trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(Tessar::ArquivoDados());
         m_Data1 = std::make_unique<db::Recordset>(m_banco, mala::SqlOriginal);
+        m_navegador->setRecordset(m_Data1.get());
         m_Option2->setChecked(true);
         Option2_Click();
     });
@@ -222,9 +198,9 @@ void frmMalaDireta::aplicaModo(ui::Modo modo)
     for (QWidget *w : {static_cast<QWidget *>(m_cmdExcluir), static_cast<QWidget *>(m_cmdBuscar),
                        static_cast<QWidget *>(m_cmdFiltro), static_cast<QWidget *>(m_cmdrelatorio),
                        static_cast<QWidget *>(m_chameleonButton1), static_cast<QWidget *>(m_chameleonButton2),
-                       static_cast<QWidget *>(m_Frame2), m_navegador})
+                       static_cast<QWidget *>(m_Frame2), static_cast<QWidget *>(m_navegador)})
         w->setEnabled(consulta);
-    m_Frame1->setEnabled(!consulta);
+    ui::somenteLeitura(m_Frame1, consulta);
 }
 
 bool frmMalaDireta::haRegistro() const
@@ -280,16 +256,6 @@ void frmMalaDireta::gravaEntrada(QWidget *foco)
     setModo(ui::Modo::Consulta);
     mostraRegistro();
     foco->setFocus();
-}
-
-void frmMalaDireta::navega(void (db::Recordset::*mover)())
-{
-    if (!m_Data1 || emEdicao()) return;
-    ((*m_Data1).*mover)();
-    // The navigator stops on the first and the last row rather than past them.
-    if (m_Data1->eof() && m_Data1->recordCount() > 0) m_Data1->moveLast();
-    if (m_Data1->bof() && m_Data1->recordCount() > 0) m_Data1->moveFirst();
-    mostraRegistro();
 }
 
 void frmMalaDireta::mudaFonte(const QString &fonte)

@@ -12,7 +12,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 class QWidget;
 
 namespace db
@@ -23,6 +22,7 @@ class Recordset;
 namespace ui
 {
 class MaskedEdit;
+class Navegador;
 }
 
 // "Arquivo de Mala Direta": the addressees of the mailings, one at a time under a record
@@ -71,7 +71,6 @@ class frmMalaDireta : public ui::Janela
     bool haRegistro() const;
     // Browsing, or an entry of a new row or changes: what is enabled and editable.
     void aplicaModo(ui::Modo modo) override;
-    void navega(void (db::Recordset::*mover)());
 
     QGroupBox *m_Frame1;
     QLineEdit *m_txtcodigo;
@@ -87,7 +86,7 @@ class frmMalaDireta : public ui::Janela
     QGroupBox *m_Frame2;
     QRadioButton *m_Option1;
     QRadioButton *m_Option2;
-    QWidget *m_navegador;
+    ui::Navegador *m_navegador;
     QPushButton *m_cmdNovo;
     QPushButton *m_cmdAlterar;
     QPushButton *m_cmdExcluir;

@@ -108,7 +108,7 @@ void TstFrmContasTipos::abreEmOrdemAlfabeticaComTotais()
     QCOMPARE(campo(w, "txtNome")->text(), QStringLiteral("MEIO"));
     QCOMPARE(totais(w), QStringList({"1", "10,00", "0,00", "10,00"}));
     // No movements: zeros.
-    QTest::mouseClick(campo<QToolButton>(w, "Data1Ultimo"), Qt::LeftButton);
+    QTest::mouseClick(campo<QToolButton>(w, "cmdUltimo"), Qt::LeftButton);
     QCOMPARE(campo(w, "txtNome")->text(), QStringLiteral("ZETA"));
     QCOMPARE(totais(w), QStringList({"0", "0,00", "0,00", "0,00"}));
     QTest::keyClick(&w, Qt::Key_F11);

@@ -203,7 +203,7 @@ void TstMalaDireta::umaEtiquetaSubstituiAsDemais()
     ui::queueAnswers({ui::Answer::Yes, ui::Answer::Yes});
     botao(janela, "chameleonButton1")->click();
     QCOMPARE(le(pasta.file(QStringLiteral("etiqueta.txt"))).count("A/C.:"), 3);
-    qobject_cast<QAbstractButton *>(janela.findChild<QWidget *>(QStringLiteral("Data1_Proximo")))->click();
+    qobject_cast<QAbstractButton *>(janela.findChild<QWidget *>(QStringLiteral("cmdProximo")))->click();
     QCOMPARE(texto(janela, "txtNome")->text(), QStringLiteral("BRUNO")); // by name: ALICE, BRUNO, CARLOS
     botao(janela, "chameleonButton2")->click();
     QCOMPARE(ui::shownMessages().value(1).text, QStringLiteral("Confirma a impressão do registro selecionado?"));
@@ -417,7 +417,7 @@ void TstMalaDireta::filtroDialogo()
     filtra(QString());
     botao(janela, "cmdFiltro")->click();
     QCOMPARE(texto(janela, "txtNome")->text(), QStringLiteral("D"));
-    auto *proximo = qobject_cast<QAbstractButton *>(janela.findChild<QWidget *>(QStringLiteral("Data1_Proximo")));
+    auto *proximo = qobject_cast<QAbstractButton *>(janela.findChild<QWidget *>(QStringLiteral("cmdProximo")));
     proximo->click();
     QCOMPARE(texto(janela, "txtNome")->text(), QStringLiteral("D"));
     noDialogo<frmFiltroMala>([](frmFiltroMala *d) { QTest::keyClick(d, Qt::Key_Escape); });
@@ -445,7 +445,7 @@ void TstMalaDireta::ordemEBusca()
     // An order option lists the whole table again.
     janela.findChild<QRadioButton *>(QStringLiteral("Option1"))->click();
     QCOMPARE(texto(janela, "txtNome")->text(), QStringLiteral("BRUNO"));
-    auto *ultimo = qobject_cast<QAbstractButton *>(janela.findChild<QWidget *>(QStringLiteral("Data1_Ultimo")));
+    auto *ultimo = qobject_cast<QAbstractButton *>(janela.findChild<QWidget *>(QStringLiteral("cmdUltimo")));
     ultimo->click();
     QCOMPARE(texto(janela, "txtNome")->text(), QStringLiteral("CARLOS"));
 
