@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
       libqt6printsupport6 libsqlite3-dev sqlite3 libsodium-dev libzip-dev libgl-dev
-      poppler-utils xvfb xauth cups-client)
+      libx11-dev poppler-utils xvfb xauth cups-client)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -19,6 +19,7 @@
 
 #include "platform/os/Os.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Travas.h"
 #include "platform/widgets/Trap.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/Relatorio.h"
@@ -211,6 +212,7 @@ void frmPrincipal::criaStatus()
         m_panels << l;
         statusBar()->addWidget(l);
     }
+    new ui::PaineisTeclas(m_panels[0], m_panels[1], m_panels[2], m_panels[3], this);
     for (int i = 0; i < 5; ++i) {
         auto *l = new QLabel(this);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);

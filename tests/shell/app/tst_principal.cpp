@@ -9,8 +9,10 @@
 #include "Filho.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Travas.h"
 #include "platform/widgets/Trap.h"
 #include "shell/services/Acesso.h"
+#include "shell/services/Tessar.h"
 #include "shell/app/Aplicacao.h"
 #include "shell/app/frmPrincipal.h"
 #include "shell/app/frmSoftware.h"
@@ -137,6 +139,47 @@ class TstPrincipal : public QObject
         janela.mnusair_Click();
         QVERIFY(!janela.isVisible());
         QCOMPARE(AcessoFalso::chamadas, QStringList{"Logoff"});
+    }
+
+    // The key panels follow the keyboard's locks and the program's insert state, which the Insert
+    // key toggles; a lock the platform does not report (offscreen: none) stays grey.
+    void paineisDeTeclas()
+    {
+        ui::Travas travas;
+        ui::defineLeitorTravas([&] { return travas; });
+        Tessar::NomeUsuario = QStringLiteral("ANA"); // logged on: a key's activation asks nothing
+        struct Fim {
+            ~Fim()
+            {
+                ui::defineLeitorTravas({});
+                Tessar::NomeUsuario.clear();
+            }
+        } fim;
+        frmPrincipal janela;
+        janela.show();
+        const auto acesos = [&] {
+            QString s;
+            for (int i = 1; i <= 4; ++i) s += janela.statusPanel(i)->isEnabled() ? '1' : '0';
+            return s;
+        };
+        const auto tecla = [&](Qt::Key k) {
+            QWidget *foco = QApplication::focusWidget();
+            QTest::keyClick(foco ? foco : &janela, k);
+        };
+        QCOMPARE(acesos(), QStringLiteral("0000")); // CAPS, NUM, INS, SCRL
+        travas = {true, false, true};
+        QTRY_COMPARE(acesos(), QStringLiteral("1001"));
+        travas = {false, true, std::nullopt};
+        tecla(Qt::Key_Insert);
+        QTRY_COMPARE(acesos(), QStringLiteral("0110"));
+        tecla(Qt::Key_A);
+        QCOMPARE(acesos(), QStringLiteral("0110"));
+        tecla(Qt::Key_Insert);
+        QTRY_COMPARE(acesos(), QStringLiteral("0100"));
+        ui::defineLeitorTravas({});
+        tecla(Qt::Key_Insert);
+        QTRY_COMPARE(acesos(), QStringLiteral("0010"));
+        QCOMPARE(ui::leTravas().caps, std::nullopt);
     }
 
     void calculadoraAusente()
