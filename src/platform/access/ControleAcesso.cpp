@@ -279,6 +279,12 @@ void ControleAcesso::Logoff()
     m_user.clear();
 }
 
+void ControleAcesso::Finaliza()
+{
+    m_user.clear();
+    m_store.reset();
+}
+
 // The system has already told the user "Acesso negado!" and nothing was changed, so there is
 // nothing left to undo here; the text follows in MensagemAcessoNegado.
 void ControleAcesso::AcessoNegado() {}

@@ -55,6 +55,9 @@ class ControleAcesso
     virtual void GerenciaUsuarios();
     virtual void AlteraSenha();
     virtual void Logoff();
+    // Logs off and lets go of the store's file (a restore replaced it); every later call is
+    // refused as before Inicializa, so nothing is written to the replaced file.
+    virtual void Finaliza();
     virtual void AcessoNegado();
     virtual void MensagemAcessoNegado(const QString &mensagem);
     virtual bool TemPermissao(const QString &area, const QString &letra);

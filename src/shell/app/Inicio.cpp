@@ -1,6 +1,7 @@
 #include "Inicio.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -321,15 +322,37 @@ backup::Exigencias exigenciasDaCopia()
             {useraccess::ControleAcesso::storeFileName(), {{usuarios}, {usuarios}, false}}};
 }
 
-void copiaSeguranca(bool restaura)
+namespace
+{
+// What the program holds of the data folder lets go of it: the access component and the shared
+// connections. The windows are modal, so none of them (nor a grid's reading aside) is open here.
+void liberaArquivosDaPasta()
+{
+    Tessar::ObjAcesso().Finaliza();
+    const QDir pasta(Tessar::PastaDados);
+    for (const QString &nome : pasta.entryList(QDir::Files | QDir::Hidden))
+        db::Database::closeShared(pasta.filePath(nome));
+}
+} // namespace
+
+bool copiaSeguranca(bool restaura)
 {
     backup::CopiaSeguranca c(db::Database::isOpen);
     c.setExigencias(exigenciasDaCopia());
     c.setParentWidget(janelaAtiva());
-    if (restaura)
-        c.Restaura(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);
-    else
+    if (!restaura) {
         c.Backup(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);
+        return false;
+    }
+    c.Restaura(QStringLiteral("TESSAR"), Tessar::PastaDados, Tessar::NomeUsuario, 0);
+    if (!c.alterouPasta()) return false;
+    // A new start rather than reopening: the user logged on, the rights and the settings read at
+    // start-up all came from the replaced files, and only a start reads them all again.
+    liberaArquivosDaPasta();
+    ui::msgBox(QStringLiteral("Os arquivos da pasta de dados foram substituídos pelos da cópia de segurança.\n"
+                              "O sistema será encerrado agora; inicie-o novamente para continuar."),
+               ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Restaurar Backup"), 1, janelaAtiva());
+    return true;
 }
 
 void comoObterSuporte()

@@ -40,7 +40,9 @@ bool administrador();
 void gerenciaUsuarios();
 void acessoNegado(const QString &mensagem);
 void alteraSenha();
-void copiaSeguranca(bool restaura);
+// Backup or restore of the data folder; true when a restore replaced its files and the program
+// must end (the user has been told, and nothing holds a replaced file any more).
+bool copiaSeguranca(bool restaura);
 // What a restore checks in the archive's databases before it swaps them in.
 backup::Exigencias exigenciasDaCopia();
 void comoObterSuporte();

@@ -367,7 +367,12 @@ void frmPrincipal::mnubackup_Click()
 
 void frmPrincipal::mnurestore_Click()
 {
-    ui::trap(kJanela + QStringLiteral(" - mnurestore_Click"), [] { inicio::copiaSeguranca(true); });
+    ui::trap(kJanela + QStringLiteral(" - mnurestore_Click"), [this] {
+        if (!inicio::copiaSeguranca(true)) return;
+        // The user was told why: the program ends without the exit question.
+        m_confirmedExit = true;
+        close();
+    });
 }
 
 void frmPrincipal::mnuobtersuporte_Click()

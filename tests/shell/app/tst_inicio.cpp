@@ -1,7 +1,9 @@
 #include <QtTest>
 
+#include <QFileDialog>
 #include <QLabel>
 
+#include "Modal.h"
 #include "TempFolder.h"
 #include "platform/backup/CopiaSeguranca.h"
 #include "platform/db/Database.h"
@@ -348,6 +350,49 @@ class TstInicio : public QObject
         QCOMPARE(QDir(dados()).entryList({".*-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
         db::Recordset config(db::Database::open(dados() + "/dados.mdb"), "CONFIG");
         QCOMPARE(config.currency("CPMF"), db::Currency::fromRaw(5000));
+    }
+    // A restore through the menu replaces the user store the access component holds: the program
+    // then lets go of every file of the folder, says it must be started again and closes, and
+    // nothing is written to a replaced file.
+    void restauracaoPeloMenuEncerraOPrograma()
+    {
+        novaPasta(true);
+        Tessar::DefineObjAcesso(std::make_unique<useraccess::ControleAcesso>());
+        frmPrincipal janela;
+        QVERIFY(!carrega(janela));
+        useraccess::ControleAcesso &acesso = Tessar::ObjAcesso();
+        acesso.createAdministrator("ADMIN", "senha1");
+        Tessar::NomeUsuario = acesso.NomeUsuario();
+        TempFolder fora;
+        backup::CopiaSeguranca copia([](const QString &) { return false; });
+        copia.setExigencias(inicio::exigenciasDaCopia());
+        QVERIFY(copia.backupTo(dados(), fora.file("copia.zip")).ok());
+        janela.show();
+
+        onModal([&](QDialog *d) {
+            auto *escolha = qobject_cast<QFileDialog *>(d);
+            QVERIFY(escolha);
+            escolha->selectFile(fora.file("copia.zip"));
+            QMetaObject::invokeMethod(escolha, "accept");
+        });
+        ui::queueAnswers({ui::Answer::Yes});
+        janela.mnurestore_Click();
+        QStringList textos;
+        for (const ui::ShownMessage &m : ui::shownMessages()) textos << m.text;
+        QVERIFY2(textos.join('|').contains("restaurada com sucesso"), qPrintable(textos.join('|')));
+        QVERIFY2(textos.last().contains("inicie-o novamente"), qPrintable(textos.join('|')));
+        QTRY_VERIFY(!janela.isVisible());
+
+        const QString loja = dados() + "/" + useraccess::ControleAcesso::storeFileName();
+        const auto bytes = [&] {
+            QFile f(loja);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray restaurada = bytes();
+        QVERIFY(!acesso.isInitialised());
+        QVERIFY_THROWS_EXCEPTION(useraccess::AccessError, acesso.changePassword("senha1", "senha2"));
+        QCOMPARE(bytes(), restaurada);
+        QVERIFY(contextos.isEmpty());
     }
 };
 
