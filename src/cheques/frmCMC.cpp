@@ -59,11 +59,6 @@ frmCMC::frmCMC(QWidget *parent)
     connect(m_cmdFechar, &QPushButton::clicked, this, &frmCMC::cmdFechar_Click);
 }
 
-void frmCMC::Form_Activate()
-{
-    if (primeiraAtivacao()) Form_Load();
-}
-
 void frmCMC::Form_Load()
 {
     trata(QStringLiteral("Form_Load"), [&] { Tessar::LeituraCMC = Tessar::SemLeituraCMC; });

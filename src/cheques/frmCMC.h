@@ -21,7 +21,7 @@ class frmCMC : public ui::Janela
     void cmdFechar_Click();
 
   protected:
-    void Form_Activate() override;
+    void carrega() override { Form_Load(); }
 
   private:
     QLabel *m_label1;

@@ -246,7 +246,6 @@ frmChequesRecebidos::frmChequesRecebidos(QWidget *parent)
     if (const QScreen *tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
 
-    Form_Load();
 }
 
 frmChequesRecebidos::~frmChequesRecebidos()

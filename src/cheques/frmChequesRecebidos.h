@@ -136,6 +136,7 @@ class frmChequesRecebidos : public ui::Janela
     void MostraLinhaAtual();
 
   protected:
+    void carrega() override { Form_Load(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The close box's Yes to the cancel question: back to the list, read again.
     void abandonaEdicao() override;

@@ -76,10 +76,13 @@ frmEscolhaConta::frmEscolhaConta(QWidget *parent)
 
 void frmEscolhaConta::Form_Activate()
 {
-    if (primeiraAtivacao()) Form_Load();
+    // Every showing reads the accounts again, not only the first: the same chooser may be shown
+    // once more after an account was chosen.
+    if (primeiraAtivacao()) leContas();
 }
 
-void frmEscolhaConta::Form_Load()
+// Reported under the load's name, which it is on each showing.
+void frmEscolhaConta::leContas()
 {
     // Emptied before anything can fail, so that a failed load never hands back an earlier show's account.
     Conta.clear();

@@ -24,7 +24,7 @@ class frmEscolhaConta : public ui::Janela
     QString Conta;
 
   private slots:
-    void Form_Load();
+    void leContas();
     void cmdOk_Click();
     void cmdFechar_Click();
 

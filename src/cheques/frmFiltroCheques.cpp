@@ -167,11 +167,6 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmFiltroCheques::cmdCancelar_Click);
 }
 
-void frmFiltroCheques::Form_Activate()
-{
-    if (primeiraAtivacao()) Form_Load();
-}
-
 void frmFiltroCheques::Form_Load()
 {
     trata(QStringLiteral("Form_Load"), [&] {

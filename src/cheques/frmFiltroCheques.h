@@ -37,7 +37,7 @@ class frmFiltroCheques : public ui::Janela
     void cmdCancelar_Click();
 
   protected:
-    void Form_Activate() override;
+    void carrega() override { Form_Load(); }
     void keyPressEvent(QKeyEvent *event) override;
 
   private:

@@ -417,6 +417,7 @@ void TstFrmChequesRecebidos::filtroAoAbrir()
     Tessar::OrigemDoFiltro = Tessar::OrigemFiltro(origem);
 
     frmChequesRecebidos w;
+    mostra(w);
     QVERIFY(leiturasRespondidas());
     QCOMPARE(codigos(w), esperados);
     QCOMPARE(filho<QLabel>(w, "lblFiltro")->text(), legenda);
@@ -464,6 +465,7 @@ void TstFrmChequesRecebidos::configuracaoVazia()
     Tessar::DMais = 2;
     {
         frmChequesRecebidos w;
+        mostra(w);
         QCOMPARE(m_dados->banco.scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG")).toInt(), 1);
         QCOMPARE(Tessar::IOF, db::Currency::fromRaw(41)); // Null values keep the settings in memory
         QCOMPARE(Tessar::DMais, std::int16_t(2));
@@ -471,6 +473,7 @@ void TstFrmChequesRecebidos::configuracaoVazia()
     }
     m_dados->banco.execute(QStringLiteral("UPDATE CONFIG SET IOF = 0.0082, DMAIS = 3"));
     frmChequesRecebidos w;
+    mostra(w);
     QCOMPARE(m_dados->banco.scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG")).toInt(), 1);
     QCOMPARE(Tessar::IOF, db::Currency::fromRaw(82));
     QCOMPARE(Tessar::DMais, std::int16_t(3));
@@ -482,8 +485,8 @@ void TstFrmChequesRecebidos::arquivoIlegivel()
     m_dados->banco.close();
     m_dados->write(QStringLiteral("dados.mdb"), QByteArray("isto não é um banco de dados", 30));
     frmChequesRecebidos w;
-    QCOMPARE(contextos, QStringList{"frmChequesRecebidos - Form_Load"});
     mostra(w);
+    QCOMPARE(contextos, QStringList{"frmChequesRecebidos - Form_Load"});
     // What was set up before the failure works; the rest reports its own failure.
     contextos.clear();
     QTest::mouseClick(filho<ui::ToggleButton>(w, "cmdTodos"), Qt::LeftButton);
