@@ -143,7 +143,6 @@ frmBusca_Foto::frmBusca_Foto(frmClientes *cadastro)
     ui::installEnterAsTab(this);
     if (cadastro)
         if (const QScreen *tela = cadastro->screen()) move(tela->availableGeometry().center() - rect().center());
-    Form_Load();
 }
 
 frmBusca_Foto::~frmBusca_Foto() = default;
@@ -151,6 +150,7 @@ frmBusca_Foto::~frmBusca_Foto() = default;
 void frmBusca_Foto::Form_Load()
 {
     trata(QStringLiteral("Form_Load"), [&] {
+        if (m_pastaPedida) return;
         const QString atual = QDir::currentPath();
         {
             const QSignalBlocker bloqueio(m_Drive1);
@@ -163,6 +163,7 @@ void frmBusca_Foto::Form_Load()
 
 void frmBusca_Foto::abreEm(const QString &pasta, const QString &arquivo)
 {
+    m_pastaPedida = true;
     {
         const QSignalBlocker bloqueio(m_Drive1);
         m_Drive1->setCurrentIndex(m_Drive1->indiceDe(pasta));

@@ -55,6 +55,7 @@ class frmBusca_Foto : public ui::Janela
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void carrega() override { Form_Load(); }
     void Form_Load();
     // Box at rest, as large as the view, with the scaling given; the ticks follow.
     void modoVista(bool padrao);
@@ -63,6 +64,7 @@ class frmBusca_Foto : public ui::Janela
 
     frmClientes *m_cadastro;
     int UnidadeAnterior = 0;
+    bool m_pastaPedida = false; // abreEm chose the folder: the load keeps it
     ui::ListaUnidades *m_Drive1 = nullptr;
     ui::ListaPastas *m_Dir1 = nullptr;
     ui::ListaArquivos *m_File1 = nullptr;

@@ -167,7 +167,6 @@ frmClientes::frmClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmClient
     ui::installEnterAsTab(this);
     ui::keepEnter(m_txtAnotacoes);
 
-    Form_Load();
 }
 
 frmClientes::~frmClientes() = default;

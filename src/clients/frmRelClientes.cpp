@@ -118,7 +118,6 @@ frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frm
 
     if (const QScreen *tela = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
-    Form_Load();
 }
 
 frmRelClientes::~frmRelClientes() = default;

@@ -83,6 +83,18 @@ class tst_frmBusca_Foto : public QObject
         QVERIFY(filho(p, "HscFoto")->isHidden() && filho(p, "VscFoto")->isHidden());
     }
 
+    // The register asks for the photograph's folder before the picker is shown: the showing's load
+    // keeps it rather than going back to the current folder.
+    void pastaPedidaAntesDeMostrar()
+    {
+        frmBusca_Foto p(cadastro.get());
+        p.abreEm(pasta, QStringLiteral("vista.png"));
+        p.show();
+        QCOMPARE(filho<ui::ListaPastas>(p, "Dir1")->path(), pasta);
+        QCOMPARE(filho<ui::ListaArquivos>(p, "File1")->fileName(), QStringLiteral("vista.png"));
+        QVERIFY2(d->erros.isEmpty(), qPrintable(d->erros.join('\n')));
+    }
+
     // A picture larger than the view in both directions gets both bars, and they bring its far
     // corner into view; one larger in width only gets the horizontal bar.
     void barras()
