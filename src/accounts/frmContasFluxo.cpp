@@ -263,7 +263,6 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     connect(m_cmdFechar, &QPushButton::clicked, this, &frmContasFluxo::cmdFechar_Click);
     connect(m_optdata, &QRadioButton::clicked, this, &frmContasFluxo::optdata_Click);
     connect(m_optcheque, &QRadioButton::clicked, this, &frmContasFluxo::optChe_Click);
-    Form_Load();
 }
 
 frmContasFluxo::~frmContasFluxo()

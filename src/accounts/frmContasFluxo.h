@@ -68,6 +68,7 @@ class frmContasFluxo : public ui::Janela
     void fecha() override;
 
   private:
+    void carrega() override { Form_Load(); }
     void Form_Load();
     void aplicaModo(ui::Modo modo) override;
     // The list read again from the given record source, standing on its last row (or first).

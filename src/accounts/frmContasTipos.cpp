@@ -204,7 +204,6 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     connect(m_Option1, &QRadioButton::clicked, this, &frmContasTipos::Option1_Click);
     connect(m_Option2, &QRadioButton::clicked, this, &frmContasTipos::Option2_Click);
     aplicaModo(ui::Modo::Consulta);
-    Form_Load();
 }
 
 frmContasTipos::~frmContasTipos() = default;

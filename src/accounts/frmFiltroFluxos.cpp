@@ -74,7 +74,6 @@ frmFiltroFluxos::frmFiltroFluxos(QWidget *parent) : ui::Janela(QStringLiteral("f
     aoPerderFoco(m_txtAte, [this] { DataPerdeFoco(m_txtAte, QStringLiteral("txtAté_LostFocus")); });
     connect(m_cmdOk, &QPushButton::clicked, this, &frmFiltroFluxos::cmdOk_Click);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmFiltroFluxos::cmdCancelar_Click);
-    Form_Load();
 }
 
 void frmFiltroFluxos::Form_Load()

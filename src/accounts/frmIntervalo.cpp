@@ -58,7 +58,6 @@ frmIntervalo::frmIntervalo(IntervaloDatas &intervalo, QWidget *parent)
     ui::installEnterAsTab(this);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmIntervalo::cmdOk_Click);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmIntervalo::cmdCancelar_Click);
-    Form_Load();
 }
 
 void frmIntervalo::Form_Load()

@@ -33,6 +33,7 @@ class frmIntervalo : public ui::Janela
     void cmdCancelar_Click();
 
   private:
+    void carrega() override { Form_Load(); }
     void Form_Load();
 
     IntervaloDatas &m_intervalo;

@@ -88,6 +88,7 @@ void TstDialogos::intervaloPropoeOMes()
     ::hoje(hoje);
     IntervaloDatas i{QDate(1900, 1, 1), QDate(1900, 1, 1)};
     frmIntervalo d(i);
+    d.show();
     QCOMPARE(d.windowTitle(), QStringLiteral("Intervalo de Datas"));
     QTEST(caixa(d, "txtDesde")->text(), "desde");
     QTEST(caixa(d, "txtAté")->text(), "ate");
@@ -196,13 +197,13 @@ void TstDialogos::filtroReiniciaERegistra()
     Tessar::Filtro.Desde2 = QDate(2020, 1, 1);
     Tessar::OrigemDoFiltro = Tessar::OrigemFiltro::Cheques;
     frmFiltroFluxos d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
     QCOMPARE(d.windowTitle(), QStringLiteral("Filtragem de Movimento"));
     QVERIFY(!Tessar::Filtro.Ativo);
     QVERIFY(Tessar::Filtro.Texto1.isEmpty());
     QCOMPARE(Tessar::Filtro.Desde2, QDate(1900, 1, 1));
     QCOMPARE(Tessar::OrigemDoFiltro, Tessar::OrigemFiltro::Nenhuma);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
     if (!desde.isEmpty()) digita(caixa(d, "txtDesde"), desde);
     if (!ate.isEmpty()) digita(caixa(d, "txtAté"), ate);
     d.findChild<QComboBox *>(QStringLiteral("cboTipo"))->setCurrentIndex(tipo);
