@@ -55,7 +55,6 @@ frmCalculosFin::frmCalculosFin(QWidget *parent) : ui::Janela(QStringLiteral("frm
     connect(m_cmdFechar, &QPushButton::clicked, this, [this] { fecha(); });
     ui::installEnterAsTab(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    Form_Load();
 }
 
 void frmCalculosFin::Form_Load()

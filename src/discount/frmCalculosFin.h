@@ -19,6 +19,7 @@ class frmCalculosFin : public ui::Janela
     void cmdCalcular_Click();
 
   private:
+    void carrega() override { Form_Load(); }
     void Form_Load();
 
     QLineEdit *m_txtLiquido = nullptr;

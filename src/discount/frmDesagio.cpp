@@ -55,7 +55,6 @@ frmDesagio::frmDesagio(QWidget *parent) : ui::Janela(QStringLiteral("frmDesagio"
     setWindowTitle(discount::TituloDesagio);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     criaControles();
-    Form_Load();
 }
 
 frmDesagio::~frmDesagio() = default;

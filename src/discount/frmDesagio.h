@@ -48,6 +48,7 @@ class frmDesagio : public ui::Janela
     void Form_Activate() override;
 
   private:
+    void carrega() override { Form_Load(); }
     void Form_Load();
     void criaControles();
     bool trataSemLugar(const std::function<void()> &corpo);

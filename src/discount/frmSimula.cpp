@@ -39,7 +39,6 @@ frmSimula::frmSimula(QWidget *parent) : ui::Janela(QStringLiteral("frmSimula"), 
 {
     setWindowTitle(TituloSimula);
     criaControles();
-    Form_Load();
 }
 
 frmSimula::~frmSimula() = default;

@@ -112,6 +112,7 @@ class TstFrmCalculosFin : public QObject
             QVERIFY(!j.isVisible());
         }
         frmCalculosFin outra;
+        outra.show();
         QCOMPARE(outra.findChild<QLineEdit *>("txtDM")->text(), QStringLiteral("2"));
         ui::setErrorReporter({});
     }
