@@ -78,7 +78,6 @@ frmSoftware::frmSoftware(QWidget *parent) : ui::Janela(QStringLiteral("frmSoftwa
     // Esc closes the box too.
     setBotaoCancelar(ok);
     if (QScreen *tela = QGuiApplication::primaryScreen()) move(tela->geometry().center() - rect().center());
-    Form_Load();
 }
 
 void frmSoftware::Form_Load()

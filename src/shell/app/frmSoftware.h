@@ -16,6 +16,7 @@ class frmSoftware : public ui::Janela
     void Command1_Click();
 
   private:
+    void carrega() override { Form_Load(); }
     QLabel *lblVer = nullptr;
     QLabel *lblAtu = nullptr;
     QLabel *lblRev = nullptr;

@@ -257,11 +257,11 @@ class TstPrincipal : public QObject
     void caixaSobre()
     {
         frmSoftware caixa;
+        caixa.show();
         QCOMPARE(caixa.windowTitle(), QStringLiteral("Sobre este software"));
         QCOMPARE(filho<QLabel>(caixa, "lblVer")->text(), QStringLiteral("3"));
         QCOMPARE(filho<QLabel>(caixa, "lblAtu")->text(), QStringLiteral("0"));
         QCOMPARE(filho<QLabel>(caixa, "lblRev")->text(), QStringLiteral("6"));
-        caixa.show();
         QTest::keyClick(&caixa, Qt::Key_Escape);
         QVERIFY(!caixa.isVisible());
     }
