@@ -33,11 +33,9 @@ QFont verdana(double pontos, bool negrito = false)
 
 } // namespace
 
-frmAtzMdb::frmAtzMdb(QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+frmAtzMdb::frmAtzMdb(QWidget *parent) : ui::Janela(QStringLiteral("frmAtzMdb"), parent)
 {
-    setObjectName(QStringLiteral("frmAtzMdb"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral(" Atualizando e Corrigindo Banco de Dados"));
     setModal(true);
     setFixedSize(px(6315), px(1605));
@@ -81,20 +79,17 @@ frmAtzMdb::frmAtzMdb(QWidget *parent)
         move(tela->availableGeometry().center() - rect().center());
 }
 
-void frmAtzMdb::showEvent(QShowEvent *event)
+void frmAtzMdb::carrega()
 {
-    QDialog::showEvent(event);
-    if (m_ativado) return;
-    m_ativado = true;
     m_trabalhando = true;
     // After the show has returned to the event loop, so the modal loop is running.
-    QTimer::singleShot(0, this, &frmAtzMdb::Form_Activate);
+    QTimer::singleShot(0, this, &frmAtzMdb::atualiza);
 }
 
 void frmAtzMdb::reject()
 {
     if (m_trabalhando) return;
-    QDialog::reject();
+    ui::Janela::reject();
 }
 
 void frmAtzMdb::closeEvent(QCloseEvent *event)
@@ -103,10 +98,10 @@ void frmAtzMdb::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    ui::Janela::closeEvent(event);
 }
 
-void frmAtzMdb::Form_Activate()
+void frmAtzMdb::atualiza()
 {
     QApplication::processEvents(); // the window is painted before the work starts
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/widgets/Janela.h"
 
 class QLabel;
 class QGroupBox;
@@ -9,7 +9,7 @@ class QGroupBox;
 // it appears, shows which table or saved query is being worked on, and closes by itself when
 // the work ends or fails. It offers nothing to click; while it works, Esc and the window's
 // close do nothing.
-class frmAtzMdb : public QDialog
+class frmAtzMdb : public ui::Janela
 {
     Q_OBJECT
   public:
@@ -19,11 +19,12 @@ class frmAtzMdb : public QDialog
     void reject() override;
 
   protected:
-    void showEvent(QShowEvent *event) override;
+    // Once in its life, on its first showing: the work starts as soon as the modal loop runs.
+    void carrega() override;
     void closeEvent(QCloseEvent *event) override;
 
   private slots:
-    void Form_Activate();
+    void atualiza();
 
   private:
     QGroupBox *m_frame1;
@@ -31,6 +32,5 @@ class frmAtzMdb : public QDialog
     QLabel *m_label1;
     QLabel *m_label3;
     QLabel *m_lblDescricaoAtz;
-    bool m_ativado = false;
     bool m_trabalhando = false;
 };

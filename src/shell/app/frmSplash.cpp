@@ -12,9 +12,9 @@
 #include "shell/app/Inicio.h"
 
 // A plain frameless dialog: with the splash-screen window flag, exec() did not return on accept().
-frmSplash::frmSplash(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+frmSplash::frmSplash(QWidget *parent) : ui::Janela(QStringLiteral("frmSplash"), parent)
 {
-    setObjectName(QStringLiteral("frmSplash"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
     setFixedSize(10500 / 15, 7515 / 15);
     // An invisible click area in the top right corner closes the splash.
@@ -23,21 +23,14 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     m_image1->setGeometry(10080 / 15, 0, 495 / 15, 495 / 15);
     m_image1->installEventFilter(this);
     if (QScreen *s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
-    Form_Load();
 }
 
-void frmSplash::Form_Load() {}
-
-void frmSplash::showEvent(QShowEvent *event)
+void frmSplash::carrega()
 {
-    QDialog::showEvent(event);
-    if (!m_ativado) {
-        m_ativado = true;
-        QTimer::singleShot(0, this, &frmSplash::Form_Activate);
-    }
+    QTimer::singleShot(0, this, &frmSplash::trabalha);
 }
 
-void frmSplash::Form_Activate()
+void frmSplash::trabalha()
 {
     // On failure the splash stays until its corner is clicked.
     if (ui::trap(QStringLiteral("frmSplash - Form_Activate"), [] { inicio::trabalhoSplash(); })) accept();
@@ -59,7 +52,7 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
         Image1_Click();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return ui::Janela::eventFilter(watched, event);
 }
 
 void frmSplash::paintEvent(QPaintEvent *)

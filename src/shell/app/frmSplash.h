@@ -1,29 +1,29 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/widgets/Janela.h"
 
 class QLabel;
 
 // The splash: shown modally during start-up; it waits, runs the upgrade the marker asks for,
 // loads the configuration row and closes itself.
-class frmSplash : public QDialog
+class frmSplash : public ui::Janela
 {
     Q_OBJECT
   public:
     explicit frmSplash(QWidget *parent = nullptr);
 
   public slots:
-    void Form_Load();
-    void Form_Activate();
     void Image1_Click();
 
   protected:
-    void showEvent(QShowEvent *event) override;
+    // Once in its life, when it has been painted and its modal loop runs: the start-up's work.
+    void carrega() override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
 
   private:
+    void trabalha();
+
     QLabel *m_image1 = nullptr;
-    bool m_ativado = false;
 };
