@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QString>
@@ -30,13 +29,5 @@ inline void trava(QLineEdit *caixa)
     cinza.setColor(QPalette::Base, cinza.color(QPalette::Button));
     caixa->setPalette(cinza);
 }
-
-// The hourglass while a command works; the arrow again at its end, also before an error is shown.
-struct Ampulheta {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-    Ampulheta(const Ampulheta &) = delete;
-    Ampulheta &operator=(const Ampulheta &) = delete;
-};
 
 } // namespace contas

@@ -22,6 +22,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
+#include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
@@ -450,7 +451,7 @@ void frmContasFluxo::cmdOk_Click()
             corrige(m_cboConta, QStringLiteral("Informe uma conta para movimentação !"), ui::Icon::Information);
             return;
         }
-        const contas::Ampulheta ampulheta;
+        const ui::Ampulheta ampulheta;
         m_txtbancario->clear();
         const QString entrada = m_cboConta->currentText();
         m_conta = entrada.left(3);
@@ -601,7 +602,7 @@ std::optional<QDate> frmContasFluxo::ChecaEntrada(bool novo)
 
 void frmContasFluxo::GravaEntrada(bool novo, const QDate &data)
 {
-    const contas::Ampulheta ampulheta;
+    const ui::Ampulheta ampulheta;
     if (novo)
         m_base->addNew();
     else
@@ -689,7 +690,7 @@ void frmContasFluxo::cmdOpcoes_Click()
         }
         // Only criteria the movement filter confirmed: the cheque filter's are none of this list's.
         if (!Tessar::Filtro.Ativo || Tessar::OrigemDoFiltro != Tessar::OrigemFiltro::Fluxos) return;
-        const contas::Ampulheta ampulheta;
+        const ui::Ampulheta ampulheta;
         const contas::Filtro f = contas::MontaFiltro(Tessar::Filtro, m_conta);
         m_sqlFiltro = f.sql;
         m_xCry = f.formula;
@@ -706,7 +707,7 @@ void frmContasFluxo::cmdLista_Click()
             return;
         if (!m_contaSelecionada) return;
         {
-            const contas::Ampulheta ampulheta;
+            const ui::Ampulheta ampulheta;
             if (m_xCry.isEmpty()) m_xCry = contas::FormulaConta(m_conta);
             contas::GravaSaldosCorrentes(m_banco, m_conta);
         }

@@ -1,6 +1,5 @@
 #include "cheques/frmChequesRecebidos.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
@@ -29,6 +28,7 @@
 #include "platform/db/EngineError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
+#include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/ComboItems.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
@@ -666,14 +666,7 @@ cheques::OrdemLista frmChequesRecebidos::ordem() const
 
 void frmChequesRecebidos::Form_Load()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Seta {
-        ~Seta()
-        {
-            // The error reporter may already have put the arrow back.
-            if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-        }
-    } seta;
+    const ui::Ampulheta ampulheta;
 
     trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(Tessar::ArquivoDados());

@@ -1,11 +1,9 @@
 #include "clients/frmBusca_Foto.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -182,9 +180,7 @@ void frmBusca_Foto::Drive1_Change()
     ui::Ampulheta a;
     trata(QStringLiteral("Drive1_Change"), [&] {
         if (!m_Dir1->setPath(m_Drive1->unidade())) {
-            QApplication::restoreOverrideCursor();
             ui::msgBox(MsgSemMidia, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
             m_Drive1->setCurrentIndex(UnidadeAnterior);
             return;
         }

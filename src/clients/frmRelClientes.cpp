@@ -1,6 +1,5 @@
 #include "clients/frmRelClientes.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -176,10 +175,8 @@ void frmRelClientes::cmdOk_Click()
         if (m_txtini->text().trimmed().isEmpty() || m_txtfim->text().trimmed().isEmpty()) {
             const auto ends = relclientes::PrimeiroEUltimo(m_banco);
             if (!ends) {
-                QApplication::restoreOverrideCursor();
                 ui::msgBox(relclientes::MsgSemClientes, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1,
                            this);
-                QApplication::setOverrideCursor(Qt::WaitCursor);
                 return;
             }
             if (m_txtini->text().trimmed().isEmpty()) {
@@ -193,10 +190,8 @@ void frmRelClientes::cmdOk_Click()
         }
         const auto formula = relclientes::Formula(m_txtini->text(), m_txtfim->text());
         if (!formula) {
-            QApplication::restoreOverrideCursor();
             corrige(relclientes::Formula(m_txtini->text(), m_txtini->text()) ? m_txtfim : m_txtini,
                     relclientes::MsgCodigoInvalido, ui::Icon::Information);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
         m_rptRel.setParentWidget(this);

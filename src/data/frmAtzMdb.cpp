@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/db/EngineError.h"
+#include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
@@ -104,14 +105,7 @@ void frmAtzMdb::closeEvent(QCloseEvent *event)
 void frmAtzMdb::atualiza()
 {
     QApplication::processEvents(); // the window is painted before the work starts
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ampulheta = true;
-    const auto seta = [&] {
-        if (ampulheta) {
-            QApplication::restoreOverrideCursor();
-            ampulheta = false;
-        }
-    };
+    ui::Ampulheta ampulheta;
     AtzMdb::MostraProgresso = true;
     AtzMdb::LabelProgresso = m_lblDescricaoAtz;
 
@@ -124,17 +118,17 @@ void frmAtzMdb::atualiza()
             if (n != db::err::InUseExclusive && n != db::err::Corrupt && n != db::err::FileInUse &&
                 n != db::err::CannotLock)
                 throw;
-            seta();
+            ampulheta.termina();
             ui::msgBox(QStringLiteral("Os arquivos de dados estão abertos no momento.\r"
                                       "Feche todas as janelas do sistema e tente novamente."),
                        ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Compactação de Dados"), 1,
                        this);
         } catch (...) {
-            seta(); // the reporter's box shows the arrow
+            ampulheta.termina(); // the reporter's box shows the arrow
             throw;
         }
     });
-    seta();
+    ampulheta.termina();
     m_trabalhando = false;
     accept();
 }

@@ -1,6 +1,5 @@
 #include "discount/JanelaDesconto.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
@@ -64,16 +63,6 @@ void caixaCalculada(QLineEdit *caixa)
     QPalette cinza = caixa->palette();
     cinza.setColor(QPalette::Base, QColor(224, 224, 224));
     caixa->setPalette(cinza);
-}
-
-Ampulheta::Ampulheta()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-Ampulheta::~Ampulheta()
-{
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace discount

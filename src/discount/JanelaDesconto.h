@@ -19,15 +19,4 @@ QLabel *criaFaixaTitulo(QWidget *janela, QBoxLayout *layout, const QString &titu
 // A box the calculations write: grey background.
 void caixaCalculada(QLineEdit *caixa);
 
-// The hourglass pointer while a longer command runs; the arrow again when it ends, also before an
-// error is reported.
-class Ampulheta
-{
-  public:
-    Ampulheta();
-    ~Ampulheta();
-    Ampulheta(const Ampulheta &) = delete;
-    Ampulheta &operator=(const Ampulheta &) = delete;
-};
-
 } // namespace discount

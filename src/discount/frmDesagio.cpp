@@ -15,6 +15,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
+#include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/NumericBox.h"
@@ -189,7 +190,7 @@ void frmDesagio::criaControles()
 void frmDesagio::Form_Load()
 {
     trataSemLugar([&] {
-        discount::Ampulheta ampulheta;
+        ui::Ampulheta ampulheta;
         m_banco = db::Database::open(Tessar::ArquivoDados());
         m_dtCheque =
             std::make_unique<db::Recordset>(m_banco, discount::SqlListaDesagio + discount::OrdemListaDesagio);
@@ -320,7 +321,7 @@ void frmDesagio::cmdDesagio_Click()
 void frmDesagio::cmdDesagioTodos_Click()
 {
     trataSemLugar([&] {
-        discount::Ampulheta ampulheta;
+        ui::Ampulheta ampulheta;
         if (m_dtCheque->recordCount() == 0) return;
         if (!m_config.informada()) {
             aviso(QStringLiteral("Informe a configuração do deságio!"));
@@ -353,7 +354,7 @@ void frmDesagio::cmdOk_Click()
                            QStringLiteral("Atenção: Os cheques serão liqüidados com o valor após o deságio!"),
                        ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
             return;
-        discount::Ampulheta ampulheta;
+        ui::Ampulheta ampulheta;
         // All marked cheques or, on an error, none: the error is reported and the window stays open.
         discount::ConfirmaDesagio(m_banco, discount::TaxaMensal(m_config));
         fecha();

@@ -14,6 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
+#include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
@@ -167,7 +168,7 @@ void frmSimula::criaControles()
 void frmSimula::Form_Load()
 {
     trata(QStringLiteral("Form_Load"), [&] {
-        discount::Ampulheta ampulheta;
+        ui::Ampulheta ampulheta;
         m_banco = db::Database::open(Tessar::ArquivoDados());
         discount::CarregaTaxas(m_banco);
         Tessar::FormataNumerico(m_txtValorFace, 0);

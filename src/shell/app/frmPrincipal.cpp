@@ -1,11 +1,9 @@
 #include "frmPrincipal.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -18,6 +16,7 @@
 #include <QToolButton>
 
 #include "platform/os/Os.h"
+#include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Travas.h"
 #include "platform/widgets/Trap.h"
@@ -394,10 +393,7 @@ void frmPrincipal::mnusobre2_Click()
 void frmPrincipal::mnucompact_Click()
 {
     ui::trap(kJanela + QStringLiteral(" - mnucompact_Click"), [] {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-        } restore;
+        const ui::Ampulheta ampulheta;
         inicio::atualizaEReorganiza();
     });
 }

@@ -1,6 +1,5 @@
 #include "shell/services/frmBusca.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
@@ -24,6 +23,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
+#include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Documentos.h"
@@ -56,14 +56,6 @@ std::optional<int> inteiro(const QString &texto)
     if (!ok) return std::nullopt;
     return n;
 }
-
-// Restores the normal pointer however the search ends.
-struct Ampulheta {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-    Ampulheta(const Ampulheta &) = delete;
-    Ampulheta &operator=(const Ampulheta &) = delete;
-};
 
 } // namespace
 
@@ -406,7 +398,7 @@ void frmBusca::AtzGrid()
 void frmBusca::cmdOK_Click()
 {
     trata(QStringLiteral("cmdOK_Click"), [&] {
-        const Ampulheta ampulheta;
+        const ui::Ampulheta ampulheta;
         const busca::Instrucao i = busca::InstrucaoBusca(criterio(), m_Text1->text(), m_optLike->isChecked());
         abreFonte(i.sql, i.parametros);
         AtzGrid();
