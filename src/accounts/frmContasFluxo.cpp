@@ -24,6 +24,7 @@
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
 #include "shell/services/Acesso.h"
@@ -101,7 +102,7 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     m_txtbancario = caixaMoeda(frSaldo, "txtbancario");
     m_txtdiferenca = caixaMoeda(frSaldo, "txtdiferença");
     for (QLineEdit *c : {m_txtSaldo, m_txtParcial, m_txtdiferenca})
-        contas::trava(c);
+        ui::caixaCalculada(c);
     auto *saldos = new QVBoxLayout(frSaldo);
     for (const auto &[t, c] : {std::pair{"Saldo Processado", m_txtSaldo}, std::pair{"Saldo Conciliado", m_txtParcial},
                                std::pair{"Saldo Bancário", m_txtbancario}, std::pair{"Valor em Fluxo", m_txtdiferenca}}) {
@@ -152,8 +153,8 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     m_txtConta->setFixedWidth(ui::twipsToPixels(700));
     m_txtNome = new QLineEdit(m_frPagar);
     m_txtNome->setObjectName(QStringLiteral("txtNome"));
-    contas::trava(m_txtConta);
-    contas::trava(m_txtNome);
+    ui::caixaCalculada(m_txtConta);
+    ui::caixaCalculada(m_txtNome);
     m_txtData = contas::caixaData(m_frPagar, "txtData");
     m_txtHora = new ui::MaskedEdit(QStringLiteral("##:##:##"), m_frPagar);
     m_txtHora->setObjectName(QStringLiteral("txtHora"));

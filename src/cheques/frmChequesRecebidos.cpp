@@ -31,6 +31,7 @@
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/ComboItems.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/NumericBox.h"
@@ -128,13 +129,6 @@ QVBoxLayout *campo(const QString &texto, QWidget *caixa, QWidget *pai)
     v->addWidget(rotulo(texto, caixa, pai));
     v->addWidget(caixa);
     return v;
-}
-
-void cinza(QWidget *caixa)
-{
-    QPalette p = caixa->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    caixa->setPalette(p);
 }
 
 QFont negrito(QFont f)
@@ -349,11 +343,9 @@ void frmChequesRecebidos::montaFaceLista()
 
     for (QLineEdit **caixa : {&m_txtHojeLan, &m_txtHojeLiq}) {
         *caixa = new QLineEdit(this);
-        (*caixa)->setReadOnly(true);
-        (*caixa)->setFocusPolicy(Qt::NoFocus);
         (*caixa)->setAlignment(Qt::AlignRight);
         (*caixa)->setFont(negrito(font()));
-        cinza(*caixa);
+        ui::caixaCalculada(*caixa);
     }
     m_txtHojeLan->setObjectName(QStringLiteral("txtHojeLan"));
     m_txtHojeLiq->setObjectName(QStringLiteral("txtHojeLiq"));
@@ -382,9 +374,7 @@ void frmChequesRecebidos::montaFaceEntrada()
     m_cmdBuscarCliente->setToolTip(QStringLiteral("Localizar Cliente"));
     m_txtNomeCliente = new QLineEdit(frCliente);
     m_txtNomeCliente->setObjectName(QStringLiteral("txtNomeCliente"));
-    m_txtNomeCliente->setReadOnly(true);
-    m_txtNomeCliente->setFocusPolicy(Qt::NoFocus);
-    cinza(m_txtNomeCliente);
+    ui::caixaCalculada(m_txtNomeCliente);
     auto *hCliente = new QHBoxLayout(frCliente);
     hCliente->addWidget(m_txtCliente);
     hCliente->addWidget(m_cmdBuscarCliente);
@@ -487,15 +477,12 @@ void frmChequesRecebidos::montaFaceEntrada()
     m_txtTaxa->setText(QStringLiteral("0,00"));
     m_txtDesagio = new QLineEdit(frCalculo);
     m_txtDesagio->setObjectName(QStringLiteral("txtDesagio"));
-    m_txtDesagio->setEnabled(false);
     m_txtDespesa = new QLineEdit(frCalculo);
     m_txtDespesa->setObjectName(QStringLiteral("txtDespesa"));
     ui::setupMoneyBox(m_txtDespesa);
     m_txtDespesa->setText(QStringLiteral("R$ 0,00"));
     m_txtIof = new QLineEdit(frCalculo);
     m_txtIof->setObjectName(QStringLiteral("txtIof"));
-    m_txtIof->setReadOnly(true);
-    m_txtIof->setFocusPolicy(Qt::NoFocus);
     m_txtLiquido = new QLineEdit(frCalculo);
     m_txtLiquido->setObjectName(QStringLiteral("txtLiquido"));
     ui::setupMoneyBox(m_txtLiquido);
@@ -503,13 +490,8 @@ void frmChequesRecebidos::montaFaceEntrada()
     m_txtLiquido->setFont(negrito(font()));
     for (QLineEdit *c : {m_txtDesagio, m_txtIof}) {
         c->setAlignment(Qt::AlignRight);
-        cinza(c);
+        ui::caixaCalculada(c);
     }
-    // Disabled so that nobody types into it, but its figure must stay as legible as the others.
-    QPalette legivel = m_txtDesagio->palette();
-    legivel.setColor(QPalette::Disabled, QPalette::Text, legivel.color(QPalette::Active, QPalette::Text));
-    legivel.setColor(QPalette::Disabled, QPalette::Base, legivel.color(QPalette::Active, QPalette::Window));
-    m_txtDesagio->setPalette(legivel);
     m_txtObservacoes = new QLineEdit(frCalculo);
     m_txtObservacoes->setObjectName(QStringLiteral("txtObservacoes"));
     m_txtPrazo = new QLabel(frCalculo);

@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Documentos.h"
@@ -85,11 +86,7 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
 
     m_txtNome = new QLineEdit(quadro);
     m_txtNome->setObjectName(QStringLiteral("txtNome"));
-    m_txtNome->setReadOnly(true);
-    m_txtNome->setFocusPolicy(Qt::NoFocus);
-    QPalette cinza = m_txtNome->palette();
-    cinza.setColor(QPalette::Base, cinza.color(QPalette::Button));
-    m_txtNome->setPalette(cinza);
+    ui::caixaCalculada(m_txtNome);
 
     m_txtSacado = new QLineEdit(quadro);
     m_txtSacado->setObjectName(QStringLiteral("txtSacado"));

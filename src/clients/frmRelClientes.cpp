@@ -11,6 +11,7 @@
 
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Rotinas.h"
@@ -49,13 +50,6 @@ frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frm
         c->setGeometry(onde);
         return c;
     };
-    auto somenteLeitura = [](QLineEdit *c) {
-        c->setReadOnly(true);
-        c->setFocusPolicy(Qt::NoFocus);
-        QPalette p = c->palette();
-        p.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-        c->setPalette(p);
-    };
     rotulo(QStringLiteral("Código"), faixa, 120, 240);
     m_txtini = caixa("txtini", faixa, twips(120, 480, 1095, 360));
     m_txtini->setMaxLength(8);
@@ -63,7 +57,7 @@ frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frm
     m_cmdbuscaini->setObjectName(QStringLiteral("cmdbuscaini"));
     m_cmdbuscaini->setGeometry(twips(1260, 480, 255, 360));
     m_txtNomeIni = caixa("txtNomeIni", faixa, twips(1560, 480, 4215, 375));
-    somenteLeitura(m_txtNomeIni);
+    ui::caixaCalculada(m_txtNomeIni);
     rotulo(QStringLiteral("a"), faixa, 120, 840);
     rotulo(QStringLiteral("Código"), faixa, 120, 1200);
     m_txtfim = caixa("txtfim", faixa, twips(120, 1440, 1095, 360));
@@ -72,7 +66,7 @@ frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frm
     m_cmdbuscafim->setObjectName(QStringLiteral("cmdbuscafim"));
     m_cmdbuscafim->setGeometry(twips(1260, 1440, 255, 360));
     m_txtNomeFim = caixa("txtNomeFim", faixa, twips(1560, 1440, 4215, 375));
-    somenteLeitura(m_txtNomeFim);
+    ui::caixaCalculada(m_txtNomeFim);
     for (QPushButton *b : {m_cmdbuscaini, m_cmdbuscafim}) {
         b->setAutoDefault(false);
         b->setToolTip(QStringLiteral("Buscar cliente"));

@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QStyle>
 
 namespace discount
@@ -56,13 +55,6 @@ QLabel *criaFaixaTitulo(QWidget *janela, QBoxLayout *layout, const QString &titu
     traco->setPalette(claro);
     layout->addWidget(traco);
     return total;
-}
-
-void caixaCalculada(QLineEdit *caixa)
-{
-    QPalette cinza = caixa->palette();
-    cinza.setColor(QPalette::Base, QColor(224, 224, 224));
-    caixa->setPalette(cinza);
 }
 
 } // namespace discount

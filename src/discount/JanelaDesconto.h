@@ -4,7 +4,6 @@
 
 class QBoxLayout;
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 // What the simulation and discount windows look like alike.
@@ -15,8 +14,5 @@ namespace discount
 // right, the total label "lblTotal" ("R$ 0,00"), with a light blue line beneath; the band is white
 // unless it takes the window's background. Answers the total label.
 QLabel *criaFaixaTitulo(QWidget *janela, QBoxLayout *layout, const QString &titulo, bool fundoJanela);
-
-// A box the calculations write: grey background.
-void caixaCalculada(QLineEdit *caixa);
 
 } // namespace discount

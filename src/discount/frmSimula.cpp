@@ -16,6 +16,7 @@
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Twips.h"
@@ -83,7 +84,7 @@ void frmSimula::criaControles()
         l->setBuddy(c);
         campos->addWidget(l, linha * 2, coluna);
         campos->addWidget(c, linha * 2 + 1, coluna);
-        if (calculada) discount::caixaCalculada(c);
+        if (calculada) ui::fundoCinza(c);
         return c;
     };
     m_txtDataBase = new ui::MaskedEdit(QStringLiteral("##/##/####"));
@@ -92,10 +93,10 @@ void frmSimula::criaControles()
     caixa(m_txtVencimento, "txtVencimento", QStringLiteral("&Vencimento"), 0, 1, false);
     m_txtVencimentoReal = new ui::MaskedEdit(QStringLiteral("##/##/####"));
     caixa(m_txtVencimentoReal, "txtVencimentoReal", QStringLiteral("Vencimento Real"), 0, 2, true);
-    m_txtVencimentoReal->setEnabled(false);
+    ui::caixaCalculada(m_txtVencimentoReal);
     m_txtVencimentoReal->setAlignment(Qt::AlignCenter);
     m_txtPrazo = caixa(new QLineEdit, "txtPrazo", QStringLiteral("Prazo"), 0, 3, true);
-    m_txtPrazo->setEnabled(false);
+    ui::caixaCalculada(m_txtPrazo);
     m_txtPrazo->setAlignment(Qt::AlignCenter);
     m_txtD = caixa(new QLineEdit(QStringLiteral("0")), "txtD", QStringLiteral("&D+"), 0, 4, false);
     m_txtD->setMaxLength(8);
@@ -109,7 +110,7 @@ void frmSimula::criaControles()
     m_txtTaxa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     filtraTeclas(m_txtTaxa, Tessar::FiltroTecla(QStringLiteral("M")));
     m_txtDesagio = caixa(new QLineEdit, "txtDesagio", QStringLiteral("Deságio"), 1, 2, true);
-    m_txtDesagio->setEnabled(false);
+    ui::caixaCalculada(m_txtDesagio);
     m_txtIof = caixa(new QLineEdit, "txtIof", QStringLiteral("IOF"), 1, 3, true);
     m_txtIof->setReadOnly(true);
     m_txtLiquido = caixa(new QLineEdit, "txtLiquido", QStringLiteral("Líquido"), 1, 4, true);

@@ -52,7 +52,7 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
     m_Frame1 = new QGroupBox(this);
     m_Frame1->setObjectName(QStringLiteral("Frame1"));
     m_txtcodigo = caixa(m_Frame1, "txtcódigo", 4);
-    ui::caixaCalculada(m_txtcodigo);
+    ui::fundoCinza(m_txtcodigo);
     m_txtcodigo->setFixedWidth(ui::twipsToPixels(900));
     m_txtNome = caixa(m_Frame1, "txtNome", 50);
     m_cboclassif = new QComboBox(m_Frame1);

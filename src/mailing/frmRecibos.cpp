@@ -11,6 +11,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Rotinas.h"
@@ -40,7 +41,7 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
     m_txtcodigo->setObjectName(QStringLiteral("txtcódigo"));
     m_txtcodigo->setReadOnly(true);
     m_txtcodigo->setMaxLength(3);
-    m_txtcodigo->setStyleSheet(QStringLiteral("QLineEdit { background-color: #E0E0E0; }"));
+    ui::fundoCinza(m_txtcodigo);
     m_txtcodigo->setFixedWidth(ui::twipsToPixels(800));
     m_txtrecebemosde = new QLineEdit(quadro);
     m_txtrecebemosde->setObjectName(QStringLiteral("txtrecebemosde"));

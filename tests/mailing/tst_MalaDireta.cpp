@@ -266,7 +266,10 @@ void TstMalaDireta::novoEAlteracao()
     QCOMPARE(PastaMala::mensagens(),
              (QStringList{"Não há nenhum registro de cliente cadastrado para que você possa alterar seus dados!",
                           "Não há nenhum registro de cliente cadastrado para que possa ser excluído!"}));
+    // Browsing, the boxes read plainly but take no typing; in an entry the proposed code stays typeable.
+    QVERIFY(texto(janela, "txtNome")->isEnabled() && texto(janela, "txtNome")->isReadOnly());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QVERIFY(!texto(janela, "txtNome")->isReadOnly() && !texto(janela, "txtcódigo")->isReadOnly());
     QCOMPARE(botao(janela, "cmdNovo")->text(), QStringLiteral("&Gravar"));
     QCOMPARE(botao(janela, "cmdFechar")->text(), QStringLiteral("&Cancelar"));
     QVERIFY(!botao(janela, "cmdAlterar")->isEnabled() && !botao(janela, "chameleonButton1")->isEnabled());

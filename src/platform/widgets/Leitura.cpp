@@ -138,8 +138,13 @@ void caixaCalculada(QWidget *caixa)
 {
     escreve(caixa, true);
     caixa->setFocusPolicy(Qt::NoFocus);
+    fundoCinza(caixa);
+}
+
+void fundoCinza(QWidget *caixa)
+{
     QPalette cinza = caixa->palette();
-    cinza.setColor(QPalette::Base, cinza.color(QPalette::Button));
+    cinza.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
     caixa->setPalette(cinza);
 }
 

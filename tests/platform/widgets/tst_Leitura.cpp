@@ -143,7 +143,9 @@ class tst_Leitura : public QObject
         QWidget pai;
         QLineEdit a(&pai), b(&pai), normal(&pai);
         ui::caixaCalculada(&a);
-        ui::caixaCalculada(&b);
+        ui::fundoCinza(&b);
+        QVERIFY(!b.isReadOnly());
+        QCOMPARE(b.focusPolicy(), Qt::StrongFocus);
         QVERIFY(a.isReadOnly());
         QCOMPARE(a.focusPolicy(), Qt::NoFocus);
         QCOMPARE(a.palette().color(QPalette::Base), b.palette().color(QPalette::Base));
