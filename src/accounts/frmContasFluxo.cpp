@@ -486,8 +486,7 @@ void frmContasFluxo::txtData_LostFocus()
         m_txtData->setText(data->toString(QStringLiteral("dd/MM/yyyy")));
         return;
     }
-    Corrigindo corrigindo(this);
-    m_txtData->setFocus(Qt::OtherFocusReason);
+    devolveFoco(m_txtData);
 }
 
 bool frmContasFluxo::TestaIntervalo(const QDate &data)
@@ -576,7 +575,7 @@ std::optional<QDate> frmContasFluxo::ChecaEntrada(bool novo)
     }
     const std::optional<QDate> data = Tessar::ConverteData(m_txtData->text());
     if (!data) {
-        m_txtData->setFocus();
+        devolveFoco(m_txtData);
         return std::nullopt;
     }
     if (novo && !TestaIntervalo(*data)) {
@@ -594,7 +593,7 @@ std::optional<QDate> frmContasFluxo::ChecaEntrada(bool novo)
         Corrigindo corrigindo(this);
         if (ui::msgBox(QStringLiteral("O valor informado pode estar incorreto !\rDeseja gravar assim mesmo ?"),
                        ui::Buttons::YesNo, ui::Icon::Information, windowTitle(), 1, this) != ui::Answer::Yes) {
-            m_txtValor->setFocus();
+            devolveFoco(m_txtValor);
             return std::nullopt;
         }
     }

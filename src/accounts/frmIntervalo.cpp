@@ -76,7 +76,7 @@ void frmIntervalo::cmdOk_Click()
         for (ui::MaskedEdit *caixa : {m_txtDesde, m_txtAte}) {
             Corrigindo corrigindo(this);
             if (!Tessar::ValidaData(caixa->text())) {
-                caixa->setFocus(Qt::OtherFocusReason);
+                devolveFoco(caixa);
                 return;
             }
         }

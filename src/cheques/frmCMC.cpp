@@ -71,7 +71,7 @@ void frmCMC::cmdOk_Click()
         if (leitura.isEmpty()) {
             ui::msgBox(QStringLiteral("A leitura ainda não foi concluída !"), ui::Buttons::Ok,
                        ui::Icon::Exclamation, windowTitle(), 1, this);
-            m_txtCMC->setFocus();
+            devolveFoco(m_txtCMC);
         } else if (leitura.size() == cheques::TamanhoCMC7) {
             Tessar::LeituraCMC = leitura;
             accept();
@@ -80,7 +80,7 @@ void frmCMC::cmdOk_Click()
                 QStringLiteral("A leitura ainda não foi concluída corretamente, favor tentar novamente !"),
                 ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), 1, this);
             m_txtCMC->clear();
-            m_txtCMC->setFocus();
+            devolveFoco(m_txtCMC);
         }
     });
 }

@@ -1263,9 +1263,7 @@ QWidget *frmChequesRecebidos::caixa(cheques::Caixa qual) const
 
 void frmChequesRecebidos::focaliza(QWidget *caixa)
 {
-    if (!caixa) return;
-    Corrigindo corrigindo(this);
-    caixa->setFocus(Qt::OtherFocusReason);
+    devolveFoco(caixa);
 }
 
 void frmChequesRecebidos::mostraMensagem(const QString &texto, ui::Icon icone)

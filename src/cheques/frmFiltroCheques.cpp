@@ -198,8 +198,7 @@ bool frmFiltroCheques::AjustaData(ui::MaskedEdit *caixa)
     }
     // Taking the focus back makes the next box lose it; that box is not checked while this one
     // asks for correction, or two wrong dates would hand the focus to and fro.
-    Corrigindo corrigindo(this);
-    caixa->setFocus(Qt::OtherFocusReason);
+    devolveFoco(caixa);
     return false;
 }
 

@@ -256,7 +256,7 @@ void frmSimula::txtVencimento_LostFocus()
         case S::DataInvalida: {
             Corrigindo corrigindo(this);
             Tessar::ValidaData(m_txtVencimento->text());
-            m_txtVencimento->setFocus(Qt::OtherFocusReason);
+            devolveFoco(m_txtVencimento);
             return;
         }
         case S::AnteriorDataBase:
@@ -292,11 +292,9 @@ void frmSimula::txtValorFace_LostFocus()
         case ValorFace::Invalido:
             corrige(m_txtValorFace, QStringLiteral("Informe um valor válido !"), ui::Icon::Information);
             return;
-        case ValorFace::VaiDataBase: {
-            Corrigindo corrigindo(this);
-            m_txtDataBase->setFocus(Qt::OtherFocusReason);
+        case ValorFace::VaiDataBase:
+            devolveFoco(m_txtDataBase);
             return;
-        }
         case ValorFace::Calcula:
             Calc_Desagio();
             return;

@@ -179,6 +179,49 @@ class TstFrmSimula : public QObject
         QVERIFY(m_dados->erros.isEmpty());
     }
 
+    // After a correction the box's text is selected from its first position: what is typed next
+    // replaces it, and Enter does not bring the same message back.
+    void correcaoTomaODigitado()
+    {
+        frmSimula j;
+        mostra(j);
+        clica(j, "cmdNovo");
+        auto *base = w<ui::MaskedEdit>(j, "txtDataBase");
+        base->setFocus(Qt::BacktabFocusReason);
+        base->clear();
+        QTest::keyClick(base, Qt::Key_Tab);
+        QCOMPARE(textos(ui::shownMessages()), QStringList{"Informe uma data !"});
+        QTest::qWait(20); // the user reads the message
+        QVERIFY(base->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02032020"));
+        QCOMPARE(base->text(), QStringLiteral("02/03/2020"));
+
+        ui::clearShownMessages();
+        auto *venc = w<ui::MaskedEdit>(j, "txtVencimento");
+        venc->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(venc, QStringLiteral("31022020"));
+        QTest::keyClick(venc, Qt::Key_Return);
+        QCOMPARE(textos(ui::shownMessages()), QStringList{"A data informada é inválida !"});
+        QTest::qWait(20);
+        QVERIFY(venc->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28032020"));
+        QCOMPARE(venc->text(), QStringLiteral("28/03/2020"));
+        QTest::keyClick(venc, Qt::Key_Return);
+        QCOMPARE(ui::shownMessages().size(), 1);
+        QCOMPARE(texto(j, "txtVencimentoReal"), QStringLiteral("30/03/2020"));
+
+        // A money box sent back to by the save's check takes the value typed over it.
+        ui::clearShownMessages();
+        clica(j, "cmdNovo");
+        QCOMPARE(ui::shownMessages().last().text, QStringLiteral("Informe um valor face superior a zero para o cheque !"));
+        QTest::qWait(20);
+        QVERIFY(w(j, "txtValorFace")->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(texto(j, "txtValorFace"), QStringLiteral("1.000,00"));
+        QVERIFY(m_dados->erros.isEmpty());
+    }
+
     void alteracaoExclusaoELimpeza()
     {
         frmSimula j;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/widgets/Trap.h"
@@ -203,11 +204,22 @@ void Janela::corrige(QWidget *campo, const QString &mensagem, Icon icone)
 {
     Corrigindo corrigindo(this);
     msgBox(mensagem, Buttons::Ok, icone, windowTitle(), 1, this);
-    if (campo && campo->isEnabled() && campo->isVisible()) {
-        campo->setFocus(Qt::OtherFocusReason);
-        // The offending text is selected, so the user types its correction over it.
-        if (auto *caixa = qobject_cast<QLineEdit *>(campo)) caixa->selectAll();
-    }
+    devolveFoco(campo);
+}
+
+void Janela::devolveFoco(QWidget *campo)
+{
+    if (!campo || !campo->isEnabled() || !campo->isVisible()) return;
+    Corrigindo corrigindo(this);
+    campo->setFocus(Qt::OtherFocusReason);
+    auto *caixa = qobject_cast<QLineEdit *>(campo);
+    if (!caixa) return;
+    caixa->selectAll();
+    // Again once the event being handled is over: a box corrected while it loses the focus clears
+    // its selection after its handler has run, and its cursor would stand after its mask.
+    QTimer::singleShot(0, caixa, [caixa] {
+        if (caixa->window()->focusWidget() == caixa) caixa->selectAll();
+    });
 }
 
 bool Janela::mudancaConta(QFocusEvent *evento) const

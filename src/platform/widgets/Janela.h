@@ -107,6 +107,9 @@ class Janela : public QDialog
     // Shows a validation message titled with the window's caption and gives the focus back to the
     // box, without that change of focus running any handler.
     void corrige(QWidget *campo, const QString &mensagem, Icon icone = Icon::Exclamation);
+    // Gives the focus back to a box after a message about it, without that change of focus running
+    // any handler; a text box's text is selected from its first position, so typing replaces it.
+    void devolveFoco(QWidget *campo);
     // While it lives, losses and gains of focus do not count (a correction is being shown).
     class Corrigindo
     {

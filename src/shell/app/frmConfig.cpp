@@ -229,21 +229,21 @@ void frmConfig::cmdOk_Click()
         if (!iof) {
             ui::msgBox(QStringLiteral("Informe um número válido para a tarifa de IOF ao dia."),
                        ui::Buttons::Ok, ui::Icon::Exclamation, Titulo, 1, this);
-            m_txtIof->setFocus(Qt::OtherFocusReason);
+            devolveFoco(m_txtIof);
             return;
         }
         const std::optional<std::int16_t> dmais = config::DiasCompensacao(m_txtDMais->text());
         if (!dmais) {
             ui::msgBox(QStringLiteral("Informe um número inteiro para os dias de compensação."),
                        ui::Buttons::Ok, ui::Icon::Exclamation, Titulo, 1, this);
-            m_txtDMais->setFocus(Qt::OtherFocusReason);
+            devolveFoco(m_txtDMais);
             return;
         }
         if (*iof > config::IOFMaximoSemPergunta &&
             ui::msgBox(QStringLiteral("Tem certeza que deseja configurar um valor maior que 0,0041 para a "
                                       "tarifa de IOF ao dia?"),
                        ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1, this) == ui::Answer::No) {
-            m_txtIof->setFocus(Qt::OtherFocusReason);
+            devolveFoco(m_txtIof);
             return;
         }
         const std::optional<db::Currency> limite = db::Currency::fromText(m_txtLimite->text());

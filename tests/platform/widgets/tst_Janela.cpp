@@ -59,6 +59,7 @@ class Ficha : public ui::Janela
         ui::Janela::fecha();
     }
     using ui::Janela::contexto;
+    using ui::Janela::aoPerderFoco;
     using ui::Janela::corrige;
     using ui::Janela::setBotaoCancelar;
     using ui::Janela::setFechoEmEdicao;
@@ -251,6 +252,46 @@ class tst_Janela : public QObject
         f.a->setFocus();
         f.corrige(f.b, QStringLiteral("Data inválida"));
         QCOMPARE(f.b->selectedText(), QStringLiteral("32/13/2020"));
+    }
+
+    // A box corrected while it loses the focus: once the event is over its text is still selected
+    // from its first position, so what is typed replaces it (a masked box too).
+    void correctionOnLeavingTakesTheTyping_data()
+    {
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("plain") << QString() << QStringLiteral("12") << QStringLiteral("12");
+        QTest::newRow("date") << QStringLiteral("00/00/0000;_") << QStringLiteral("02032020")
+                              << QStringLiteral("02/03/2020");
+    }
+    void correctionOnLeavingTakesTheTyping()
+    {
+        QFETCH(QString, mascara);
+        QFETCH(QString, digitado);
+        QFETCH(QString, esperado);
+        Ficha f;
+        f.a->setInputMask(mascara);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        int mensagens = 0;
+        f.aoPerderFoco(f.a, [&] {
+            if (f.a->text() != esperado) {
+                ++mensagens;
+                f.corrige(f.a, QStringLiteral("Valor inválido"));
+            }
+        });
+        f.a->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.a, QStringLiteral("9"));
+        QTest::keyClick(f.a, Qt::Key_Tab);
+        QCOMPARE(mensagens, 1);
+        QTest::qWait(20);
+        QVERIFY(f.a->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), digitado);
+        QCOMPARE(f.a->text(), esperado);
+        QTest::keyClick(f.a, Qt::Key_Tab);
+        QCOMPARE(mensagens, 1);
+        QVERIFY(f.b->hasFocus());
     }
 
     void keyFilter()
