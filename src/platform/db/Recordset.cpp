@@ -18,6 +18,7 @@
 
 #include "platform/db/BackgroundJob.h"
 #include "platform/db/DbInternal.h"
+#include "platform/db/RecordsetPlan.h"
 
 // How a record set reads its rows.
 //
@@ -72,12 +73,6 @@ void runRaw(Connection &c, const QString &sql, const QVariantList &params = {})
     st.bind(params);
     while (st.step()) {
     }
-}
-
-QString columnText(sqlite3_stmt *s, int i)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)),
-                             sqlite3_column_bytes(s, i));
 }
 
 [[noreturn]] void mismatch(const QString &field)
@@ -196,83 +191,12 @@ QVariant toStorage(const QVariant &v, ColumnKind kind, const QString &field)
     return v;
 }
 
-// --- the translator's tokens of SQLite's SQL text, as the planner reads the clauses -------------
-
-struct Token {
-    enum Kind { Word, Name, String, Number, Param, Open, Close, Comma, Dot, Other } kind = Other;
-    int start = 0;
-    int end = 0;
-    int depth = 0; // parentheses around the token
-};
-
-std::vector<Token> tokenize(const QString &s)
-{
-    std::vector<Token> out;
-    int depth = 0;
-    for (const detail::Token &x : detail::tokenize(s)) {
-        if (!x.significant()) continue;
-        Token t;
-        t.start = x.begin;
-        t.end = x.end;
-        t.depth = depth;
-        switch (x.type) {
-        case detail::Token::Word:
-            t.kind = Token::Word;
-            break;
-        case detail::Token::Bracket:
-        case detail::Token::DoubleQuoted:
-            t.kind = Token::Name;
-            break;
-        case detail::Token::String:
-            t.kind = Token::String;
-            break;
-        case detail::Token::Number:
-            t.kind = Token::Number;
-            break;
-        case detail::Token::Param:
-            t.kind = Token::Param;
-            break;
-        case detail::Token::Op:
-            if (x.isOp("(")) {
-                ++depth;
-                t.kind = Token::Open;
-            } else if (x.isOp(")")) {
-                depth = std::max(0, depth - 1);
-                t.depth = depth;
-                t.kind = Token::Close;
-            } else if (x.isOp(",")) {
-                t.kind = Token::Comma;
-            } else if (x.isOp(".")) {
-                t.kind = Token::Dot;
-            }
-            break;
-        default:
-            break;
-        }
-        out.push_back(t);
-    }
-    return out;
-}
-
-QString unquoteName(const QString &name)
-{
-    if (name.size() >= 2) {
-        const QChar a = name.front(), b = name.back();
-        if ((a == QLatin1Char('[') && b == QLatin1Char(']')) || (a == QLatin1Char('"') && b == a) ||
-            (a == QLatin1Char('`') && b == a))
-            return name.mid(1, name.size() - 2);
-    }
-    return name;
-}
+using detail::sameName;
+using detail::unquoteName;
 
 QString bracket(const QString &name)
 {
     return QLatin1Char('[') + name + QLatin1Char(']');
-}
-
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 std::atomic<int> snapshotCounter{0};
@@ -581,166 +505,32 @@ struct Recordset::Impl {
                                    : QStringLiteral("SELECT * FROM ") + tables.join(QStringLiteral(", ")) +
                                          QStringLiteral(" WHERE ");
         const QString translated = translate(prefix + condition);
-        for (const Token &t : tokenize(translated))
-            if (t.depth == 0 && t.kind == Token::Word &&
+        for (const detail::ClauseToken &t : detail::clauseTokens(translated))
+            if (t.depth == 0 && t.kind == detail::ClauseToken::Word &&
                 sameName(translated.mid(t.start, t.end - t.start), QStringLiteral("WHERE")))
                 return translated.mid(t.end).trimmed();
         return translated;
     }
 
-    // Splits the translated SELECT into the parts a keyset needs; leaves keyset false otherwise.
+    // Leaves keyset false for a source read as a snapshot.
     void plan(const QString &sql)
     {
-        const std::vector<Token> toks = tokenize(sql);
-        const int n = int(toks.size());
-        auto text = [&](int i) { return sql.mid(toks[i].start, toks[i].end - toks[i].start); };
-        auto span = [&](int a, int b) { // tokens a..b-1
-            if (a >= b) return QString();
-            return sql.mid(toks[a].start, toks[b - 1].end - toks[a].start);
-        };
-        auto word = [&](int i, const char *w) {
-            return i >= 0 && i < n && toks[i].kind == Token::Word && sameName(text(i), QLatin1String(w));
-        };
-        auto paramsBefore = [&](int a) {
-            int c = 0;
-            for (int i = 0; i < a && i < n; ++i)
-                if (toks[i].kind == Token::Param) ++c;
-            return c;
-        };
-        auto paramSlice = [&](int a, int b) {
-            QVariantList out;
-            int index = paramsBefore(a);
-            for (int i = a; i < b; ++i)
-                if (toks[i].kind == Token::Param) {
-                    if (index < params.size()) out << params.at(index);
-                    ++index;
-                }
-            return out;
-        };
-
-        if (n == 0 || !word(0, "SELECT")) return;
-        for (const Token &t : toks)
-            if (t.kind == Token::Param && t.end - t.start != 1) return; // numbered or named parameters
-        int from = -1, where = -1, order = -1;
-        for (int i = 1; i < n; ++i) {
-            if (toks[i].depth != 0 || toks[i].kind != Token::Word) continue;
-            if (i == 1 && word(i, "DISTINCT")) return;
-            static const char *const stoppers[] = {"GROUP", "HAVING", "UNION",  "EXCEPT", "INTERSECT",
-                                                   "LIMIT", "WINDOW", "OFFSET", "SELECT", "VALUES"};
-            for (const char *w : stoppers)
-                if (word(i, w)) return;
-            if (from < 0 && word(i, "FROM"))
-                from = i;
-            else if (from >= 0 && where < 0 && order < 0 && word(i, "WHERE"))
-                where = i;
-            else if (from >= 0 && order < 0 && word(i, "ORDER") && word(i + 1, "BY"))
-                order = i;
-        }
-        if (from < 2) return;
-        static const char *const aggregates[] = {"SUM",   "COUNT", "AVG",          "MIN",        "MAX",
-                                                 "TOTAL", "FIRST", "LAST",         "STDEV",      "STDEVP",
-                                                 "VAR",   "VARP",  "GROUP_CONCAT", "STRING_AGG", "OVER"};
-        QStringList aliases;
-        for (int i = 1; i < from; ++i) {
-            if (toks[i].kind != Token::Word) continue;
-            for (const char *w : aggregates)
-                if (word(i, w) && (word(i, "OVER") || (i + 1 < from && toks[i + 1].kind == Token::Open)))
-                    return;
-            if (toks[i].depth == 0 && word(i, "AS") && i + 1 < from) aliases << unquoteName(text(i + 1));
-        }
-        // The first item of FROM: the base table.
-        int j = from + 1;
-        while (j < n && toks[j].kind == Token::Open)
-            ++j;
-        if (j >= n || (toks[j].kind != Token::Word && toks[j].kind != Token::Name) || word(j, "SELECT"))
-            return;
-        const int nameStart = j;
-        if (j + 2 < n && toks[j + 1].kind == Token::Dot) j += 2; // schema.table
-        const QString table = unquoteName(text(j));
-        QString alias;
-        static const char *const joinWords[] = {"INNER", "LEFT",    "RIGHT",   "FULL",  "CROSS",
-                                                "JOIN",  "NATURAL", "ON",      "USING", "WHERE",
-                                                "ORDER", "OUTER",   "INDEXED", "NOT"};
-        if (word(j + 1, "AS") && j + 2 < n) {
-            alias = text(j + 2);
-        } else if (j + 1 < n && (toks[j + 1].kind == Token::Name || toks[j + 1].kind == Token::Word)) {
-            bool isJoinWord = false;
-            for (const char *w : joinWords)
-                if (word(j + 1, w)) isJoinWord = true;
-            if (!isJoinWord) alias = text(j + 1);
-        }
-        QString stored;
-        {
-            Statement st(conn(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 "
-                                        "COLLATE NOCASE"));
-            st.bind({table});
-            if (!st.step()) return; // a view or something else: snapshot
-            stored = columnText(st.get(), 0);
-        }
-
-        const int fromEnd = where >= 0 ? where : (order >= 0 ? order : n);
-        const int whereEnd = order >= 0 ? order : n;
-        bool oldStyleJoin = false;
-        for (int i = from + 1; i < fromEnd; ++i)
-            if (toks[i].depth == 0 && toks[i].kind == Token::Comma) oldStyleJoin = true;
-        // The ORDER BY may name a column by number or by the list's alias: keep the list then.
-        bool orderNeedsList = paramsBefore(from) > 0;
-        for (int i = order + 2; order >= 0 && i < n; ++i) {
-            if (toks[i].depth == 0 && toks[i].kind == Token::Number &&
-                (i == order + 2 || toks[i - 1].kind == Token::Comma))
-                orderNeedsList = true;
-            if ((toks[i].kind == Token::Word || toks[i].kind == Token::Name) &&
-                aliases.contains(unquoteName(text(i)), Qt::CaseInsensitive))
-                orderNeedsList = true;
-        }
-
-        const QString ref = alias.isEmpty() ? span(nameStart, j + 1) : alias;
-        bool singleTable = where < 0 && order < 0 && !orderNeedsList;
-        for (int i = from + 1; singleTable && i < n; ++i)
-            if (toks[i].kind == Token::Comma || toks[i].kind == Token::Open || word(i, "JOIN") ||
-                word(i, "ON") || toks[i].kind == Token::Param)
-                singleTable = false;
-        const QString list = span(1, from);
-        keyExpr = ref + QStringLiteral(".rowid");
+        auto p = detail::planKeyset(conn(), sql, params);
+        if (!p) return;
         keyset = true;
-        baseTable = stored;
-
-        keySql = QStringLiteral("SELECT ") + keyExpr;
-        if (orderNeedsList) keySql += QStringLiteral(", ") + list;
-        keySql += QLatin1Char(' ') + sql.mid(toks[from].start);
-        // Without an order of its own a table reads in the order its rows were added.
-        if (order < 0) keySql += QStringLiteral(" ORDER BY ") + keyExpr;
-        keyParams = orderNeedsList ? params : paramSlice(from, n);
-        if (singleTable) {
-            chunkSql = QStringLiteral("SELECT ") + keyExpr + QLatin1Char(' ') + span(from, n) +
-                       QStringLiteral(" WHERE ") + keyExpr + QStringLiteral(" > ? AND ") + keyExpr +
-                       QStringLiteral(" <= ? ORDER BY ") + keyExpr + QStringLiteral(" LIMIT ?");
-            countSql = QStringLiteral("SELECT (SELECT count(*) ") + span(from, n) +
-                       QStringLiteral("), (SELECT max(") + keyExpr + QStringLiteral(") ") + span(from, n) +
-                       QLatin1Char(')');
-            chunkParams.clear();
-        }
-
-        pageHead = QStringLiteral("SELECT ") + keyExpr + QStringLiteral(", ") + list + QLatin1Char(' ') +
-                   span(from, fromEnd) + QStringLiteral(" WHERE ");
-        pageParams = paramSlice(1, fromEnd);
-        if (oldStyleJoin && where >= 0) {
-            pageHead += QLatin1Char('(') + span(where + 1, whereEnd) + QStringLiteral(") AND ");
-            pageParams += paramSlice(where + 1, whereEnd);
-        }
-        pageHead += keyExpr + QStringLiteral(" IN ");
-
-        findHead = QStringLiteral("SELECT __rs_key FROM (SELECT ") + keyExpr +
-                   QStringLiteral(" AS __rs_key, ") + list + QLatin1Char(' ') + span(from, whereEnd) +
-                   QStringLiteral(") WHERE ");
-        findParams = paramSlice(1, whereEnd);
-        innerFindHead = QStringLiteral("SELECT ") + keyExpr + QLatin1Char(' ') + span(from, fromEnd) +
-                        QStringLiteral(" WHERE ");
-        innerFindParams = paramSlice(from, fromEnd);
-        if (where >= 0) {
-            innerFindHead += QLatin1Char('(') + span(where + 1, whereEnd) + QStringLiteral(") AND ");
-            innerFindParams += paramSlice(where + 1, whereEnd);
-        }
+        baseTable = std::move(p->baseTable);
+        keyExpr = std::move(p->keyExpr);
+        keySql = std::move(p->keySql);
+        keyParams = std::move(p->keyParams);
+        chunkSql = std::move(p->chunkSql);
+        countSql = std::move(p->countSql);
+        chunkParams.clear();
+        pageHead = std::move(p->pageHead);
+        pageParams = std::move(p->pageParams);
+        findHead = std::move(p->findHead);
+        findParams = std::move(p->findParams);
+        innerFindHead = std::move(p->innerFindHead);
+        innerFindParams = std::move(p->innerFindParams);
     }
 
     // Names and kinds of the result's columns, from a statement prepared but not run.
