@@ -33,6 +33,9 @@ double bestMs(int times, const std::function<void()> &run);
 bool figure(const QString &what, double value, const QString &unit, double target);
 // Prints a figure that has no target.
 void info(const QString &what, const QString &text);
+// A report file shipped with the program (reports/name): beside it, in the source tree above its
+// build folder, or under CHEQUES_SOURCE_DIR; empty when not found.
+QString relatorioEnviado(const QString &name);
 // The process's peak resident memory so far, in megabytes.
 double peakMemoryMb();
 

@@ -74,7 +74,7 @@ void insereClientes(sqlite3 *h, Sorteio &sorteio, int count)
     sqlite3_finalize(c);
 }
 
-// The real schema, then 5,000 clients and the cheques (a few of them without a client).
+// The real schema, then 100,000 clients and the cheques (a few of them without a client).
 void geraRegistro(const QString &folder, int rows, const QDate &today)
 {
     Tessar::PastaDados = folder;
@@ -86,7 +86,7 @@ void geraRegistro(const QString &folder, int rows, const QDate &today)
     db::Database db = db::Database::open(folder + "/dados.mdb");
     Sorteio sorteio(20240305);
     auto pick = [&](int n) { return sorteio.pick(n); };
-    const int clients = 5000;
+    const int clients = Clientes;
     sqlite3 *h = db::detail::rawHandle(db);
     db::inTransaction(db, [&] {
         insereClientes(h, sorteio, clients);

@@ -36,7 +36,9 @@ void bindDadosCheque(sqlite3_stmt *s, Sorteio &sorteio, const QDate &base, const
 // Inserts the clients "00000001" to count, with drawn names, into CLIENTES.
 void insereClientes(sqlite3 *h, Sorteio &sorteio, int count);
 
-// A "dados.mdb" in folder made by the real schema upgrade, then 5,000 clients and rows cheques
+constexpr int Clientes = 100000; // the clients of the register's file
+
+// A "dados.mdb" in folder made by the real schema upgrade, then Clientes clients and rows cheques
 // (a few of them naming no registered client), dated up to five years before today.
 void geraRegistro(const QString &folder, int rows, const QDate &today);
 

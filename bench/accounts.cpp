@@ -1,21 +1,23 @@
 // The movements window on an account of 1,000,000 movements: its first screen of rows after
-// "Selecionar" and its four balances, against the sqlite3 shell running the same sums; and the
-// statement's running-balance walk over an account of 100,000 movements in one transaction.
+// "Selecionar" and its four balances, against plain SQLite running the same sums in-process; the
+// statement ("&Extrato") of an account of 100,000 movements, from "Sim" to its first page on the
+// screen; and the statement's running-balance walk over those movements in one transaction.
 
 #include "Bench.h"
 #include "Gerador.h"
+#include "Tela.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,7 +27,9 @@
 #include <cstdio>
 
 #include "platform/db/Database.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/widgets/MessageBox.h"
+#include "shell/services/Acesso.h"
 #include "shell/services/Tessar.h"
 #include "data/AtzMDB_Vardo.h"
 #include "data/AtzMdb.h"
@@ -93,21 +97,93 @@ void generate(const QString &folder, int rows)
     });
 }
 
-// The sqlite3 shell running SQL on the file, its output thrown away; milliseconds, or -1.
-double shellMs(const QString &shell, const QString &path, const QString &sql)
+// The movements window shown, its interval dialog answered as the user answers it once it is up,
+// and the account chosen.
+void mostra(frmContasFluxo &w, const QString &conta)
 {
-    double best = -1;
-    for (int i = 0; i < 3; ++i) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer t;
-        t.start();
-        p.start(shell, {"-readonly", path, sql});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0) return -1;
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (best < 0 || ms < best) best = ms;
+    QTimer intervalo;
+    intervalo.setInterval(5);
+    QObject::connect(&intervalo, &QTimer::timeout, [&intervalo] {
+        if (auto *d = qobject_cast<frmIntervalo *>(QApplication::activeModalWidget())) {
+            intervalo.stop();
+            d->findChild<QPushButton *>("cmdOk")->click();
+        }
+    });
+    intervalo.start();
+    w.resize(1000, 600);
+    w.show();
+    while (QApplication::activeModalWidget() != &w || intervalo.isActive())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    auto *contas = w.findChild<QComboBox *>("cboConta");
+    contas->setCurrentIndex(contas->findText(conta));
+}
+
+// Every page of the preview laid out: it lays them all out before it shows.
+bool layoutCompleto(const report::ReportPreview *)
+{
+    return true;
+}
+
+// "&Extrato" of account "002" (a tenth of the movements): from "Sim" to the preview's first page
+// on the screen, then until every page is laid out.
+bool extrato(const QString &path, db::Database &db)
+{
+    const QString layout = bench::relatorioEnviado("FLU001.rpt");
+    if (layout.isEmpty()) {
+        bench::info("statement", "not measured: reports/FLU001.rpt not found (set CHEQUES_SOURCE_DIR)");
+        return false;
     }
-    return best;
+    QFile::remove(QFileInfo(path).dir().filePath("FLU001.rpt"));
+    QFile::copy(layout, QFileInfo(path).dir().filePath("FLU001.rpt"));
+    const int movimentos = db.select("SELECT COUNT(*) AS N FROM CONTAS_FLUXO WHERE CONTA = '002'").at(0, "N").toInt();
+    Tessar::DefineObjAcesso(std::make_unique<bench::TodosOsDireitos>());
+    QList<double> primeira, todas;
+    int paginas = 0;
+    for (int vez = 0; vez < 2; ++vez) {
+        frmContasFluxo w;
+        mostra(w, "002 - CAIXA");
+        w.findChild<QPushButton *>("cmdOk")->click();
+        bench::ate([&] { return !w.findChild<QLineEdit *>("txtSaldo")->text().isEmpty(); });
+
+        // The preview runs modally inside the click: watched from a timer of its event loop.
+        QElapsedTimer t;
+        double primeiraMs = -1, todasMs = -1;
+        QTimer olho;
+        olho.setInterval(2);
+        QObject::connect(&olho, &QTimer::timeout, [&] {
+            auto *p = qobject_cast<report::ReportPreview *>(QApplication::activeModalWidget());
+            if (!p) return;
+            auto *vista = p->findChild<QAbstractScrollArea *>();
+            if (primeiraMs < 0 && p->pageCount() >= 1 && vista && bench::naTela(vista->viewport()))
+                primeiraMs = double(t.nsecsElapsed()) / 1e6;
+            if (primeiraMs >= 0 && layoutCompleto(p)) {
+                todasMs = double(t.nsecsElapsed()) / 1e6;
+                paginas = p->pageCount();
+                olho.stop();
+                p->reject();
+            }
+        });
+        olho.start();
+        ui::queueAnswers({ui::Answer::Yes});
+        t.start();
+        ui::clearShownMessages();
+        w.findChild<QPushButton *>("cmdLista")->click();
+        for (const auto &m : ui::shownMessages())
+            if (m.icon != ui::Icon::Question) bench::info("  the window said", m.text);
+        ui::queueAnswers({});
+        primeira << primeiraMs;
+        todas << todasMs;
+        w.findChild<QPushButton *>("cmdFechar")->click();
+    }
+    bench::info(QString("statement of %1 movements: pages").arg(movimentos), QString::number(paginas));
+    bench::info("  \"Sim\" to the first page on the screen (ms)", bench::list(primeira));
+    bench::info("  \"Sim\" to every page laid out (ms)", bench::list(todas));
+    if (primeira.contains(-1)) {
+        bench::info("  the preview never showed its first page", "MISSED");
+        return false;
+    }
+    return bench::figure(QString("statement of %1 movements: first page shown (median)").arg(movimentos),
+                         bench::median(primeira), "ms", 1000);
 }
 
 bool run(const bench::Options &options)
@@ -132,30 +208,15 @@ bool run(const bench::Options &options)
     double primeiraTela = -1, saldosJanela = -1;
     int linhas = 0;
     for (int vez = 0; vez < 3; ++vez) {
-        // The interval dialog answered as the user answers it, once it is up.
-        QTimer relogio;
-        relogio.setInterval(5);
-        QObject::connect(&relogio, &QTimer::timeout, [&relogio] {
-            if (auto *d = qobject_cast<frmIntervalo *>(QApplication::activeModalWidget())) {
-                relogio.stop();
-                d->findChild<QPushButton *>("cmdOk")->click();
-            }
-        });
-        relogio.start();
         frmContasFluxo w;
-        w.resize(1000, 600);
-        w.show();
-        while (QApplication::activeModalWidget() != &w || relogio.isActive())
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        auto *conta = w.findChild<QComboBox *>("cboConta");
-        conta->setCurrentIndex(conta->findText("001 - BANCO GRANDE"));
+        mostra(w, "001 - BANCO GRANDE");
         auto *grade = w.findChild<QTableView *>("Grid1");
         auto *saldo = w.findChild<QLineEdit *>("txtSaldo");
         saldo->clear();
         QElapsedTimer c;
         c.start();
         w.findChild<QPushButton *>("cmdOk")->click();
-        grade->viewport()->repaint();
+        bench::ate([&] { return grade->model()->rowCount() > 0 && bench::naTela(grade->viewport()); });
         const double tela = double(c.nsecsElapsed()) / 1e6;
         while (saldo->text().isEmpty())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -174,21 +235,28 @@ bool run(const bench::Options &options)
     const double saldos = bench::bestMs(3, [&] { s = contas::LeSaldos(db, "001"); });
     bench::info("  processed / reconciled / bank", s.processado.format() + " / " + s.conciliado.format() + " / " +
                                                        (s.bancario ? s.bancario->format() : QString("-")));
-    const QString shell = QStandardPaths::findExecutable("sqlite3");
-    if (shell.isEmpty()) {
-        bench::info("sqlite3 shell", "not found: no comparison");
-    } else {
-        const double plano = shellMs(
-            shell, path,
-            "SELECT SUM(VALOR), COUNT(*) FROM CONTAS_FLUXO WHERE CONTA='001' AND DC='C'; "
-            "SELECT SUM(VALOR), COUNT(*) FROM CONTAS_FLUXO WHERE CONTA='001' AND DC='D'; "
-            "SELECT SUM(VALOR) FROM CONTAS_FLUXO WHERE CONTA='001' AND CONCILIA='C' AND DC='C'; "
-            "SELECT SUM(VALOR) FROM CONTAS_FLUXO WHERE CONTA='001' AND CONCILIA='C' AND DC='D'; "
-            "SELECT BANCARIO FROM CONTAS_TIPOS WHERE CODIGO='001';");
-        bench::info("four balances / the same sums in the sqlite3 shell",
-                    QString("%1 ms / %2 ms").arg(saldos, 0, 'f', 1).arg(plano, 0, 'f', 1));
-        if (plano > 0) met = bench::figure("four balances over the shell", saldos / plano, "x", 2.0) && met;
-    }
+    // The same sums in a plain SQLite program, in-process, on a connection of its own.
+    const double plano = bench::bestMs(3, [&] {
+        sqlite3 *p = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &p, SQLITE_OPEN_READONLY, nullptr);
+        for (const char *sql : {"SELECT SUM(VALOR), COUNT(*) FROM CONTAS_FLUXO WHERE CONTA='001' AND DC='C'",
+                                "SELECT SUM(VALOR), COUNT(*) FROM CONTAS_FLUXO WHERE CONTA='001' AND DC='D'",
+                                "SELECT SUM(VALOR) FROM CONTAS_FLUXO WHERE CONTA='001' AND CONCILIA='C' AND DC='C'",
+                                "SELECT SUM(VALOR) FROM CONTAS_FLUXO WHERE CONTA='001' AND CONCILIA='C' AND DC='D'",
+                                "SELECT BANCARIO FROM CONTAS_TIPOS WHERE CODIGO='001'"}) {
+            sqlite3_stmt *st = nullptr;
+            check(p, sqlite3_prepare_v2(p, sql, -1, &st, nullptr), "prepare");
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sqlite3_column_text(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(p);
+    });
+    bench::info("four balances / the same sums in plain SQLite, in-process",
+                QString("%1 ms / %2 ms").arg(saldos, 0, 'f', 1).arg(plano, 0, 'f', 1));
+    met = bench::figure("four balances over plain SQLite", saldos / plano, "x", 2.0) && met;
+
+    met = extrato(path, db) && met;
 
     // The statement's walk, every movement of the account rewritten, in one transaction.
     int escritas = 0;

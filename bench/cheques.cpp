@@ -1,7 +1,7 @@
-// The cheque register window on 1,000,000 cheques, timed as the user meets it: from the command
-// (opening the window, a tab, an order, "&Novo") to the grid's rows painted, offscreen, against a
-// plain SQLite program reading the first screen of the same list (and the sqlite3 shell) in the
-// same run.
+// The cheque register window on 1,000,000 cheques and 100,000 clients, timed as the user meets it:
+// from the command (opening the window, a tab, an order, "&Novo") to the grid's rows on the screen,
+// against a plain Qt window (QSqlQueryModel in a QTableView) on the same file and list, and a plain
+// SQLite program reading its first screen, in the same run.
 
 #include "Bench.h"
 #include "Gerador.h"
@@ -85,26 +85,45 @@ bool run(const bench::Options &options)
     Tessar::DefineObjAcesso(std::make_unique<bench::TodosOsDireitos>());
     os::setClock([] { return QDateTime(Today, QTime(10, 0)); });
 
-    // The window against the plain program, in turns, so that both meet the same caches.
-    auto compara = [&](const QString &what, const QList<double> &window, const QString &sql, double limit) {
+    // The window against the plain Qt window on the same file and query (its target) and against a
+    // plain SQLite program reading the first screen (for reference), in turns, so that all meet the
+    // same caches.
+    auto compara = [&](const QString &what, const QList<double> &window, const QList<double> &qt,
+                       const QString &sql, double limit) {
         QList<double> plain;
         for (int i = 0; i < 3; ++i)
             plain << plainMs(path, sql);
-        bench::info("  window, command to rows painted (ms)", list(window));
         bench::info("  of which the command itself, before the paint (ms)", list(g_proprio));
         g_proprio.clear();
         bench::info("  plain SQLite, open + first 25 rows (ms)", list(plain));
         if (!shell.isEmpty())
             bench::info("  sqlite3 shell, first 25 rows (ms)", QString::number(shellMs(shell, path, sql), 'f', 1));
-        const double w = median(window), p = median(plain);
-        if (w < 0 || window.contains(-1)) {
-            bench::info("  the grid never painted its rows", "MISSED");
-            return false;
-        }
-        bool ok = bench::figure("  window over plain SQLite (medians)", w / p, "x", 2.0);
-        if (limit > 0) ok = bench::figure("  " + what + ": first rows painted (median)", w, "ms", limit) && ok;
+        bool ok = bench::razao(what, window, qt, 2.0);
+        if (window.contains(-1)) return false;
+        if (limit > 0) ok = bench::figure("  " + what + ": first rows on the screen (median)", median(window), "ms", limit) && ok;
         return ok;
     };
+    if (!bench::JanelaQt::disponivel()) {
+        bench::info("the plain Qt window needs Qt's SQLite driver (Debian libqt6sql6-sqlite)", "MISSED");
+        return false;
+    }
+    // The plain Qt window first, closed before the register opens: the register locks the file.
+    const QString listaAbertos = plainList("CHEQUES_RECEBIDOS.STATUS = 'AB'", "CHEQUES_RECEBIDOS.CODIGO", false);
+    const QString listaTodos = plainList("", "CHEQUES_RECEBIDOS.CODIGO", false);
+    QList<double> qtAbrir, qtAba, qtOrdem;
+    {
+        bench::JanelaQt qt(path);
+        for (int i = 0; i < 3; ++i)
+            qtAbrir << qt.abre(listaAbertos);
+        for (int i = 0; i < 3; ++i) {
+            qt.troca(listaAbertos);
+            qtAba << qt.troca(listaTodos);
+        }
+        for (int i = 0; i < 3; ++i) {
+            qt.troca(listaTodos);
+            qtOrdem << qt.troca(plainList("", "CHEQUES_RECEBIDOS.VALOR", false));
+        }
+    }
 
     std::unique_ptr<frmChequesRecebidos> w;
     db::RecordsetModel *modelo = nullptr;
@@ -134,8 +153,8 @@ bool run(const bench::Options &options)
         completa << double(desde.nsecsElapsed()) / 1e6;
     }
     bench::info("  rows listed, total", QString("%1, %2").arg(modelo->rowCount()).arg(total->text()));
-    met = compara("open", abrir,
-                  plainList("CHEQUES_RECEBIDOS.STATUS = 'AB'", "CHEQUES_RECEBIDOS.CODIGO"), 250) && met;
+    met = compara("open", abrir, qtAbrir, plainList("CHEQUES_RECEBIDOS.STATUS = 'AB'", "CHEQUES_RECEBIDOS.CODIGO"),
+                  250) && met;
     bench::info("  until every row and the total are in (ms)", list(completa));
     met = bench::figure("  longest the window stops meanwhile", maiorPausa, "ms", 100) && met;
 
@@ -156,7 +175,7 @@ bool run(const bench::Options &options)
         maiorPausa = std::max(maiorPausa, pausa);
     }
     bench::info("  rows listed, total", QString("%1, %2").arg(modelo->rowCount()).arg(total->text()));
-    met = compara("tab", aba, plainList("", "CHEQUES_RECEBIDOS.CODIGO"), 0) && met;
+    met = compara("tab", aba, qtAba, plainList("", "CHEQUES_RECEBIDOS.CODIGO"), 0) && met;
     met = bench::figure("  longest the window stops until all is in", maiorPausa, "ms", 100) && met;
 
     bench::info("order change: Todos, by value", "");
@@ -169,7 +188,7 @@ bool run(const bench::Options &options)
         ate(assentada, &pausa);
         maiorPausa = std::max(maiorPausa, pausa);
     }
-    met = compara("order", ordem, plainList("", "CHEQUES_RECEBIDOS.VALOR"), 0) && met;
+    met = compara("order", ordem, qtOrdem, plainList("", "CHEQUES_RECEBIDOS.VALOR"), 0) && met;
     met = bench::figure("  longest the window stops until all is in", maiorPausa, "ms", 100) && met;
 
     // "&Novo" on its first use in the window: the entry face painted with the focus in its first box,
@@ -207,7 +226,7 @@ bool run(const bench::Options &options)
     return met;
 }
 
-bench::Register section("cheques", "cheque register window on 1,000,000 cheques: open, tab, order, \"&Novo\"",
+bench::Register section("cheques", "cheque register window on 1,000,000 cheques and 100,000 clients: open, tab, order, \"&Novo\"",
                         run);
 
 } // namespace

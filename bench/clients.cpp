@@ -1,9 +1,10 @@
 // The client register on 100,000 clients and 1,000,000 cheques: the window opened to its first
-// record, the navigator's moves, the next code of "&Novo" and the quick search by name, each
-// against plain SQLite doing the same reading.
+// record on the screen and the quick search's list, each beside a plain Qt window on the same
+// table; the navigator's moves and the next code of "&Novo" beside plain SQLite.
 
 #include "Bench.h"
 #include "Gerador.h"
+#include "Tela.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+
+#include <memory>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
@@ -96,17 +99,32 @@ bool run(const bench::Options &options)
     sqlite3 *h = db::detail::rawHandle(db);
     ui::queueAnswers({});
 
-    // From the menu's command to the first client's record painted.
-    double abre = bench::bestMs(3, [&] {
-        frmClientes w;
-        w.show();
-        pinta(w);
-        if (w.findChild<QLineEdit *>("txtNome")->text().isEmpty()) std::fprintf(stderr, "no record shown\n");
-    });
+    if (!bench::JanelaQt::disponivel()) {
+        bench::info("the plain Qt window needs Qt's SQLite driver (Debian libqt6sql6-sqlite)", "MISSED");
+        return false;
+    }
+    // From the menu's command to the first client's record on the screen, against a plain Qt window
+    // listing the table; the plain window is closed before the register opens, which locks the file.
+    QList<double> abre, abreQt;
+    for (int i = 0; i < 3; ++i) {
+        {
+            bench::JanelaQt qt(Tessar::ArquivoDados());
+            abreQt << qt.abre("SELECT * FROM CLIENTES");
+        }
+        std::unique_ptr<frmClientes> w;
+        QLineEdit *nome = nullptr;
+        abre << bench::ateQue(
+            [&] {
+                w = std::make_unique<frmClientes>();
+                nome = bench::filho<QLineEdit>(w.get(), "txtNome");
+                w->show();
+            },
+            [&] { return !nome->text().isEmpty() && bench::naTela(nome); });
+    }
     const double abrePlano = plainMs(h, "SELECT * FROM CLIENTES ORDER BY NOME COLLATE PTBR LIMIT 1", 1);
-    bench::info("window opened / plain SQLite, first client by name",
-                QString("%1 ms / %2 ms").arg(abre, 0, 'f', 1).arg(abrePlano, 0, 'f', 1));
-    met = bench::figure("client window opened, first record shown", abre, "ms", 150) && met;
+    bench::info("plain SQLite, first client by name (ms)", QString::number(abrePlano, 'f', 1));
+    met = bench::razao("client window opened, first record shown", abre, abreQt, 2.0) && met;
+    met = bench::figure("client window opened, first record shown (median)", bench::median(abre), "ms", 150) && met;
 
     // "Last" pressed at once after the opening waits for the rest of the keys.
     double ultimoLogo = 1e9;
@@ -178,36 +196,47 @@ bool run(const bench::Options &options)
             return n;
         };
         int linhas = 0;
-        const double abreBusca = bench::bestMs(3, [&] {
-            prepara();
-            frmBusca b;
-            b.show();
-            pinta(b);
-            linhas = primeiraTela(b.findChild<QTableView *>("List1"));
-        });
-        bench::info("quick search opened, first screen",
-                    QString("%1 ms (%2 rows)").arg(abreBusca, 0, 'f', 1).arg(linhas));
-        prepara();
-        frmBusca b;
-        b.show();
-        pinta(b);
-        auto *texto = b.findChild<QLineEdit *>("Text1");
-        const double procura = bench::bestMs(3, [&] {
+        const QString lista = "SELECT Nome, Codigo, CPF, Telefone FROM Clientes ORDER BY Nome";
+        const QString achados = "SELECT Nome, Codigo, CPF, Telefone FROM Clientes WHERE Nome LIKE '%SILVA%' "
+                                "ORDER BY Nome";
+        QList<double> abreBusca, abreBuscaQt, procura, procuraQt;
+        for (int i = 0; i < 3; ++i) {
+            {
+                bench::JanelaQt qt(Tessar::ArquivoDados());
+                abreBuscaQt << qt.abre(lista);
+                procuraQt << qt.troca(achados);
+            }
+            std::unique_ptr<frmBusca> b;
+            QTableView *grade = nullptr;
+            abreBusca << bench::ateQue(
+                [&] {
+                    prepara();
+                    b = std::make_unique<frmBusca>();
+                    grade = bench::filho<QTableView>(b.get(), "List1");
+                    b->show();
+                },
+                [&] { return primeiraTela(grade) > 0 && bench::naTela(grade->viewport()); });
+            auto *texto = bench::filho<QLineEdit>(b.get(), "Text1");
             texto->setText("SILVA");
-            b.cmdOK_Click();
-            pinta(b);
-            linhas = primeiraTela(b.findChild<QTableView *>("List1"));
-        });
+            procura << bench::ateQue([&] { b->cmdOK_Click(); },
+                                     [&] {
+                                         return primeiraTela(grade) > 0 &&
+                                                grade->model()->data(grade->model()->index(0, 0)).toString().contains("SILVA") &&
+                                                bench::naTela(grade->viewport());
+                                     });
+            linhas = primeiraTela(grade);
+        }
+        met = bench::razao("quick search list opened, first screen", abreBusca, abreBuscaQt, 2.0) && met;
         const double procuraPlano = plainMs(h,
                                             "SELECT NOME, CODIGO, CPF, TELEFONE FROM CLIENTES WHERE NOME "
                                             "LIKE '%SILVA%' ORDER BY NOME COLLATE PTBR",
                                             ScreenRows);
-        bench::info("search by name SILVA / plain SQLite, first screen", QString("%1 ms / %2 ms (%3 rows)")
-                                                                             .arg(procura, 0, 'f', 1)
-                                                                             .arg(procuraPlano, 0, 'f', 1)
-                                                                             .arg(linhas));
-        met =
-            bench::figure("quick search by name on 100,000 clients, first screen", procura, "ms", 200) && met;
+        bench::info("plain SQLite, search by name SILVA, first screen (ms)", QString("%1 (%2 rows in the window)")
+                                                                                .arg(procuraPlano, 0, 'f', 1)
+                                                                                .arg(linhas));
+        met = bench::razao("quick search by name SILVA, first screen", procura, procuraQt, 2.0) && met;
+        met = bench::figure("quick search by name on 100,000 clients, first screen (median)",
+                            bench::median(procura), "ms", 200) && met;
     }
     ui::stopAnswering();
     db.close();

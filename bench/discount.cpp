@@ -1,10 +1,11 @@
 // Discount, simulation and financing: the simulation window's first screen on 100,000 SIMULA rows
-// (from the command to the rows painted), and the discount window on 100,000 open cheques: "Calcular
+// (from the command to its rows and total on the screen, beside a plain Qt window), and the discount window on 100,000 open cheques: "Calcular
 // Todos" until its total shows, and "&Confirmar" of 10,000 marked cheques until the window closes;
 // each beside plain SQLite doing the same reads and writes in the same run.
 
 #include "Bench.h"
 #include "Gerador.h"
+#include "Tela.h"
 
 #include <QApplication>
 #include <QDate>
@@ -18,12 +19,15 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 #include "platform/db/Database.h"
 #include "platform/widgets/MessageBox.h"
 #include "shell/services/Tessar.h"
 #include "data/AtzMDB_Vardo.h"
 #include "data/AtzMdb.h"
 #include "discount/frmDesagio.h"
+#include "discount/SimulaCalculos.h"
 #include "discount/frmSimula.h"
 
 namespace
@@ -141,13 +145,39 @@ bool run(const bench::Options &options)
     ui::queueAnswers({});
     bool met = true;
 
-    // The simulation window: from the command to its first screen painted.
-    const double simula = bench::bestMs(3, [] {
-        frmSimula janela;
-        janela.show();
-        QApplication::processEvents();
-        janela.findChild<QTableView *>("dgrCheques")->viewport()->grab();
-    });
+    // The simulation window: from the command to its first screen of rows and its total on the
+    // screen, against a plain Qt window showing the same list and the same sum.
+    if (!bench::JanelaQt::disponivel()) {
+        bench::info("the plain Qt window needs Qt's SQLite driver (Debian libqt6sql6-sqlite)", "MISSED");
+        return false;
+    }
+    QList<double> simula, simulaQt;
+    QString totalJanela, totalQt;
+    for (int i = 0; i < 3; ++i) {
+        {
+            bench::JanelaQt qt(path);
+            simulaQt << qt.abre(discount::SqlListaSimula + discount::OrdemListaSimula, discount::SqlTotalSimula);
+            totalQt = qt.total()->text();
+        }
+        std::unique_ptr<frmSimula> janela;
+        QTableView *grade = nullptr;
+        QLabel *total = nullptr;
+        simula << bench::ateQue(
+            [&] {
+                janela = std::make_unique<frmSimula>();
+                grade = bench::filho<QTableView>(janela.get(), "dgrCheques");
+                total = bench::filho<QLabel>(janela.get(), "lblTotal");
+                janela->show();
+            },
+            [&] {
+                return grade->model()->rowCount() > 0 && total->text() != QLatin1String("R$ 0,00") &&
+                       bench::naTela(grade->viewport()) && bench::naTela(total);
+            });
+        totalJanela = total->text();
+    }
+    bench::info("  total shown by the window / by the plain Qt window", totalJanela + " / " + totalQt);
+    met = bench::razao(QString("simulation list on %1 rows: first rows and total").arg(rows), simula, simulaQt,
+                       2.0) && met;
     const double plainSimula = plainMs(path, [](sqlite3 *h) {
         sqlite3_stmt *s = nullptr;
         check(h,
@@ -160,7 +190,6 @@ bool run(const bench::Options &options)
             sqlite3_column_text(s, 0);
         sqlite3_finalize(s);
     });
-    met = bench::figure(QString("simulation list on %1 rows: first screen").arg(rows), simula, "ms", 150) && met;
     bench::info("  plain SQLite reading its first screen", QString("%1 ms").arg(plainSimula, 0, 'f', 2));
 
     // Plain SQLite marking every open cheque with a client, on a copy of the file.

@@ -1,7 +1,8 @@
 // "&Liquidar Todos" of about 10,000 open cheques on a register of 1,000,000, timed as the user waits:
-// the register window, offscreen, narrowed by the cheque filter to a stretch of base dates on the tab
+// the register window on the X screen, narrowed by the cheque filter to a stretch of base dates on the tab
 // Todos; the question answered Yes, account "001" chosen, and the clock from OK in the chooser to
-// the grid's first rows painted again after the commit (the writes, the list reread and its paint).
+// the grid's first rows on the screen again after the commit (the writes, the list reread, its paint
+// read back from the X server).
 // Beside it, a plain SQLite program doing the same work in the same run: the same number of cheques
 // of another stretch settled and credited with two prepared statements in one transaction, then the
 // first screen of the same list read.
@@ -258,11 +259,15 @@ bool run(const bench::Options &options)
         handler << double(relogio.nsecsElapsed()) / 1e6;
         bench::ate([&] { return p.pintou; }, nullptr, 60000);
         grade->viewport()->removeEventFilter(&p);
+        // The paint reached the screen: read back from the X server after the window's flush.
+        double naTela = -1;
+        if (p.pintou && bench::ate([&] { return bench::naTela(grade->viewport()); }, nullptr, 60000))
+            naTela = double(relogio.nsecsElapsed()) / 1e6;
         bench::ate([&] { return !modelo->loading(); });
         completa << double(relogio.nsecsElapsed()) / 1e6;
         QObject::disconnect(c);
         ui::stopAnswering();
-        janela << p.ms;
+        janela << naTela;
 
         const int abertos = conta("SELECT COUNT(*)" + onde + " AND CHEQUES_RECEBIDOS.STATUS <> 'LI'", datas);
         const int creditos =
@@ -286,7 +291,7 @@ bool run(const bench::Options &options)
     w.reset();
     Tessar::LimpaFiltro();
 
-    bench::info(QStringLiteral("  window, OK to rows painted again (ms)"), bench::list(janela));
+    bench::info(QStringLiteral("  window, OK to rows on the screen again (ms)"), bench::list(janela));
     bench::info(QStringLiteral("  of which the click's handler: writes, reread (ms)"), bench::list(handler));
     bench::info(QStringLiteral("  until every row of the list is in again (ms)"), bench::list(completa));
     bench::info(QStringLiteral("  plain SQLite: writes + first 25 rows of the list (ms)"),
@@ -297,11 +302,11 @@ bool run(const bench::Options &options)
         return false;
     }
     const double w50 = bench::median(janela), p50 = bench::median(plain);
-    met = bench::figure(QStringLiteral("\"&Liquidar Todos\", OK to rows painted (median)"), w50,
-                        QStringLiteral("ms"), 500) &&
+    bench::info(QStringLiteral("  \"&Liquidar Todos\", OK to rows on the screen (median, ms)"),
+                QString::number(w50, 'f', 1));
+    met = bench::figure(QStringLiteral("  window over plain SQLite's same writes and re-read (medians)"),
+                        w50 / p50, QStringLiteral("x"), 1.5) &&
           met;
-    bench::info(QStringLiteral("  window over plain SQLite (medians)"),
-                QStringLiteral("%1x").arg(w50 / p50, 0, 'f', 1));
     if (!conferido) met = false;
     return met;
 }

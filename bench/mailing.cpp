@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -143,14 +144,30 @@ bool run(const bench::Options &options)
         db::Recordset rs(db, mala::FonteOrdenada(mala::Ordem::Nome));
         mala::ImprimeEtiquetas(dir.path(), mala::Etiquetas(rs));
     });
-    const double plainLabels = plainMs(dir.path() + "/dados.mdb",
-                                       "SELECT NOME, AC, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP FROM MALADIRETA ORDER BY NOME",
-                                       0, [](sqlite3_stmt *s) {
-                                           for (int c = 0; c < 7; ++c)
-                                               sqlite3_column_text(s, c);
-                                       });
+    // The same visible work in a plain program: the rows read, each label formatted (nine lines, the
+    // text upper-cased), the file written and `lp` started.
+    const QString plainFile = dir.path() + "/plain-etiqueta.txt";
+    const double plainLabels = bench::bestMs(3, [&] {
+        QString texto;
+        plainMs(dir.path() + "/dados.mdb",
+                "SELECT NOME, AC, ENDERECO, BAIRRO, CIDADE, ESTADO, CEP FROM MALADIRETA ORDER BY NOME", 0,
+                [&](sqlite3_stmt *st) {
+                    auto col = [&](int c) {
+                        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)))
+                            .toUpper();
+                    };
+                    texto += col(0) + "\r\n" + "A/C.: " + col(1) + "\r\n" + col(2) + "\r\n" + col(3) + "\r\n" +
+                             col(4) + " - " + col(5) + "\r\n" + col(6) + "\r\n\r\n\r\n\r\n";
+                });
+        QFile f(plainFile);
+        f.open(QIODevice::WriteOnly);
+        f.write(texto.toLatin1());
+        f.close();
+        QProcess::startDetached("lp", {"-o", "raw", plainFile});
+    });
     met = bench::figure(QString("labels of %1 mailing rows written and handed to lp").arg(rows), labels, "ms", 1000) && met;
-    bench::info("  plain SQLite reading the same rows", QString("%1 ms").arg(plainLabels, 0, 'f', 1));
+    bench::info("  plain program: read, format, write the file, start lp (ms)", QString::number(plainLabels, 'f', 1));
+    bench::info("  labels over the plain program", QString("%1x").arg(labels / plainLabels, 0, 'f', 2));
 
     const double holidays = firstScreenMs<frmTabelas>();
     const double plainHolidays = plainMs(dir.path() + "/dados.mdb", "SELECT DATA, MOTIVO FROM FERIADOS", ScreenRows,

@@ -4,10 +4,16 @@
 #include "Bench.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QStringList>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +60,18 @@ void info(const QString &what, const QString &text)
     std::fflush(stdout);
 }
 
+QString relatorioEnviado(const QString &name)
+{
+    const QString env = qEnvironmentVariable("CHEQUES_SOURCE_DIR");
+    if (!env.isEmpty() && QFileInfo::exists(env + "/reports/" + name)) return env + "/reports/" + name;
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (int up = 0; up < 4; ++up) {
+        if (QFileInfo::exists(dir.filePath("reports/" + name))) return dir.filePath("reports/" + name);
+        if (!dir.cdUp()) break;
+    }
+    return {};
+}
+
 double peakMemoryMb()
 {
     rusage u{};
@@ -63,13 +81,57 @@ double peakMemoryMb()
 
 } // namespace bench
 
+namespace
+{
+
+// An X server of the benchmark's own, so that windows are timed to their pixels on a screen; the
+// server names its free display on the pipe. Empty when Xvfb cannot start.
+QString iniciaXvfb(QProcess &xvfb)
+{
+    xvfb.setProgram(QStringLiteral("Xvfb"));
+    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+    xvfb.setStandardErrorFile(QProcess::nullDevice());
+    // The server ends with the benchmark, however it ends (a section may stop it with exit()).
+    xvfb.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    xvfb.start();
+    if (!xvfb.waitForStarted(5000)) return {};
+    QByteArray numero;
+    QElapsedTimer t;
+    t.start();
+    while (!numero.contains('\n') && t.elapsed() < 10000 && xvfb.waitForReadyRead(10000))
+        numero += xvfb.readAllStandardOutput();
+    numero = numero.trimmed();
+    return numero.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(numero);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    // Rendering a report needs fonts and the windows timed need widgets, so the benchmark runs a
-    // widget application (offscreen when headless).
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows are timed to their pixels on an X screen: the one in DISPLAY, or an Xvfb of the
+    // benchmark's own. QT_QPA_PLATFORM=offscreen still runs it, with paints never read back.
+    struct Servidor : QProcess {
+        ~Servidor() override
+        {
+            terminate();
+            waitForFinished(5000);
+        }
+    } xvfb; // ends after the application has let go of the display
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString display = iniciaXvfb(xvfb);
+        if (display.isEmpty()) {
+            std::fprintf(stderr, "Xvfb could not start: set DISPLAY, or QT_QPA_PLATFORM=offscreen\n");
+            return 2;
+        }
+        qputenv("DISPLAY", display.toLatin1());
+    }
     QApplication app(argc, argv);
+    std::printf("screen: %s%s\n", qPrintable(QGuiApplication::platformName()),
+                QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? qPrintable(" " + qEnvironmentVariable("DISPLAY") + ", paints read back from the X server")
+                    : ", offscreen: paints are not read back");
     auto &all = bench::sections();
     std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
 

@@ -22,19 +22,6 @@ namespace
 
 constexpr int Movements = 10000;
 
-// The shipped FLU001.rpt: beside the program, or in the source tree above its build folder.
-QString findStatementLayout()
-{
-    const QString env = qEnvironmentVariable("CHEQUES_SOURCE_DIR");
-    if (!env.isEmpty() && QFileInfo::exists(env + "/reports/FLU001.rpt")) return env + "/reports/FLU001.rpt";
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        if (QFileInfo::exists(dir.filePath("reports/FLU001.rpt"))) return dir.filePath("reports/FLU001.rpt");
-        if (!dir.cdUp()) break;
-    }
-    return {};
-}
-
 void generate(const QString &path)
 {
     db::Database db = db::Database::create(path);
@@ -72,7 +59,7 @@ bool run(const bench::Options &)
                     "not measured: the program runs without a QGuiApplication");
         return false;
     }
-    const QString layout = findStatementLayout();
+    const QString layout = bench::relatorioEnviado("FLU001.rpt");
     if (layout.isEmpty()) {
         bench::info("statement of 10.000 movements to PDF", "not measured: reports/FLU001.rpt not found");
         return false;
