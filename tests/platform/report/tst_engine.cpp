@@ -417,6 +417,54 @@ class TestEngine : public QObject
                  QStringList{QStringLiteral("Classe: Fornecedores Classe: d'água")});
     }
 
+    // What printing and PDF put on paper stays as it was, page for page, for every kind of layout:
+    // the text of each PDF against the one kept beside this test (CHEQUES_GOLDEN_WRITE=1 rewrites it).
+    void pdfOutputUnchanged_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("movements"); // 0: the fixture database
+        QTest::newRow("statement, groups over many pages") << "FLU001.rpt" << QString() << 300;
+        QTest::newRow("statement with its message") << "FLU001.rpt" << "{Contas_Tipos.CODIGO}='001'" << 0;
+        QTest::newRow("cheques in discount") << "CHE003.rpt" << QString() << 0;
+        QTest::newRow("client cards") << "ficha.rpt" << QString() << 0;
+        QTest::newRow("mailing labels") << "etiquetas.rpt" << QString() << 0;
+        QTest::newRow("empty statement") << "FLU001.rpt" << "{Contas_Tipos.CODIGO}='777'" << 0;
+    }
+
+    void pdfOutputUnchanged()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, formula);
+        QFETCH(int, movements);
+        TempFolder folder;
+        if (movements > 0)
+            makeMovementsDatabase(folder.path(), movements);
+        else
+            makeFixtureDatabase(folder.path());
+        if (layout == QLatin1String("ficha.rpt")) folder.write(layout, cardSample());
+        if (layout == QLatin1String("etiquetas.rpt")) folder.write(layout, labelsSample());
+        if (!QFile::exists(folder.file(layout))) QFile::copy(shipped(layout), folder.file(layout));
+        report::ReportControl c;
+        c.setReportFileName(folder.file(layout));
+        c.setSelectionFormula(formula);
+        c.setMessage(QStringLiteral("Período de maio"));
+        const int pages = c.printToPdf(folder.file(QStringLiteral("x.pdf")));
+        const QString text = QStringLiteral("pages: %1\n").arg(pages) + pdfText(folder.file(QStringLiteral("x.pdf")));
+        const QString golden = QDir(sourceDir()).filePath(QStringLiteral("tests/platform/report/golden/") +
+                                                          QString(QTest::currentDataTag()).replace(' ', '_').remove(',') +
+                                                          QStringLiteral(".txt"));
+        if (qEnvironmentVariableIsSet("CHEQUES_GOLDEN_WRITE")) {
+            QDir().mkpath(QFileInfo(golden).absolutePath());
+            QFile f(golden);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+        }
+        QFile f(golden);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(golden));
+        QCOMPARE(text, QString::fromUtf8(f.readAll()));
+    }
+
     void installsMissingReports()
     {
         TempFolder source, data;
