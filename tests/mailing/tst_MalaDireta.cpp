@@ -36,6 +36,7 @@ class TstMalaDireta : public QObject
     void cancelarEFechoDuranteEntrada();
     void classificacaoAte20();
     void filtroDialogo();
+    void filtroComCaractereNulo();
     void ordemEBusca();
     void relatorioFiltrado();
     void semArquivoDeDados();
@@ -342,6 +343,26 @@ void TstMalaDireta::codigos()
     QCOMPARE(pasta.erros.size(), 1);
     QVERIFY(pasta.erros[0].startsWith(QStringLiteral("frmMalaDireta - cmdNovo_Click")));
     QCOMPARE(botao(janela, "cmdNovo")->text(), QStringLiteral("&Novo"));
+}
+
+// A classification holding a NUL (written by another program) cannot be put into the filter's
+// statement: choosing it says why, instead of a broken statement, and the list stays whole.
+void TstMalaDireta::filtroComCaractereNulo()
+{
+    PastaMala pasta;
+    tresLinhas(pasta.banco);
+    const QString nulo = QStringLiteral("CLI") + QChar(0) + QStringLiteral("ENTE");
+    insere(pasta.banco, {"0004", "DANIEL", nulo});
+    frmMalaDireta janela;
+    janela.show();
+    const QString antes = texto(janela, "txtNome")->text();
+    filtra(nulo);
+    botao(janela, "cmdFiltro")->click();
+    QCOMPARE(pasta.erros.size(), 1);
+    QVERIFY2(pasta.erros[0].startsWith(QStringLiteral("frmMalaDireta - cmdFiltro_Click: 3075")) &&
+                 pasta.erros[0].contains(QStringLiteral("caractere nulo")),
+             qPrintable(pasta.erros[0]));
+    QCOMPARE(texto(janela, "txtNome")->text(), antes);
 }
 
 void TstMalaDireta::cancelarEFechoDuranteEntrada()

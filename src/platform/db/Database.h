@@ -175,7 +175,9 @@ class Transaction
 // Runs body inside one transaction on db: committed when it returns, rolled back when it throws.
 void inTransaction(Database &db, const std::function<void()> &body);
 
-// The one quoting routine for a value written into SQL text: 'D''ÁVILA'.
+// The one quoting routine for a value written into SQL text: 'D''ÁVILA'. Every character is kept as
+// it is except the NUL, which no statement can hold: a text with one is refused (3075) with a
+// Portuguese message. Where the engine takes a parameter, bind the value instead.
 QString quote(const QString &text);
 
 // A typed text as a LIKE pattern that matches only itself: the wildcards "*", "?", "#" and "["

@@ -25,6 +25,12 @@ bool FieldInfo::isText() const
 
 QString quote(const QString &text)
 {
+    // SQLite reads a statement only up to a NUL, so no literal can hold one: refused, never cut short.
+    if (text.contains(QChar(0)))
+        throw EngineError(err::Syntax,
+                          QStringLiteral("O texto informado contém um caractere nulo (código 0), que não pode fazer "
+                                         "parte de uma consulta ao banco de dados. Apague esse caractere e tente "
+                                         "novamente."));
     QString t = text;
     t.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + t + QLatin1Char('\'');

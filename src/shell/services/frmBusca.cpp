@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "platform/db/Currency.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
@@ -125,10 +126,8 @@ QString Resposta(const Tessar::CampoBusca &chave, const QVariant &valor, const Q
         if (!ok || !valor.isValid() || valor.isNull()) tiposIncompativeis();
         return chave.Campo + QStringLiteral(" = ") + QString::number(n, 'g', 15);
     }
-    QString texto = textoMostrado.left(std::max(*tamanho, 0));
-    // Doubled apostrophes keep the condition whole for the caller's find: D'ÁVILA.
-    texto.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return chave.Campo + QStringLiteral(" = '") + texto + QLatin1Char('\'');
+    // The layer's quoting keeps the condition whole for the caller's find: D'ÁVILA.
+    return chave.Campo + QStringLiteral(" = ") + db::quote(textoMostrado.left(std::max(*tamanho, 0)));
 }
 
 int EntradaChave()

@@ -73,6 +73,7 @@ class TestDatabase : public QObject
     void indexNamesArePerTable();
     void enumeration();
     void namesMatchWithoutCaseAndAccents();
+    void quotedTextKeepsEveryCharacter();
     void textComparesWithoutCaseAndSortsAccentsWithBase();
     void queryTextRoundTripAndReplace();
     void renamesIncludingCaseOnly();
@@ -487,6 +488,32 @@ void TestDatabase::namesMatchWithoutCaseAndAccents()
     QCOMPARE(db.tableName("usuário").value(), QString("USUÁRIO"));
     QCOMPARE(db.fields("Usuário").size(), 2);
     QCOMPARE(errorOf([&] { db.fields("usuario"); }), err::NoSuchTable); // accents matter, case does not
+}
+
+// A quoted text reads back as itself whatever it holds; a NUL, which no statement can hold, is
+// refused with a message that says so instead of a broken statement.
+void TestDatabase::quotedTextKeepsEveryCharacter()
+{
+    TempFolder dir;
+    Database db = Database::create(dir.file("dados.mdb"));
+    const QStringList textos{"D'ÁVILA",      "''",   "#01/02/2020#", "[NOME]", "*?%_", "\"a\"", "a & b",
+                             "\t\r\n\x01\x1f", "-- nada", "/* x */", "; DROP", "\\", "😀 ÇÃ", QString()};
+    for (const QString &t : textos) {
+        const QVariant lido = db.scalar("SELECT " + db::quote(t));
+        QCOMPARE(lido.toString(), t.isNull() ? QString("") : t);
+        QCOMPARE(db.scalar("SELECT COUNT(*) WHERE " + db::quote(t) + " = ?", {t}).toInt(), 1);
+    }
+    const QString nulo = QStringLiteral("CLI") + QChar(0) + QStringLiteral("ENTE");
+    try {
+        db::quote(nulo);
+        QFAIL("a NUL was quoted");
+    } catch (const EngineError &e) {
+        QCOMPARE(e.number(), err::Syntax);
+        QVERIFY2(e.description().contains("caractere nulo"), qPrintable(e.description()));
+    }
+    db.execute("CREATE TABLE T (A TEXT(20))");
+    db.execute("INSERT INTO T (A) VALUES (?)", {nulo}); // bound, it is stored whole
+    QCOMPARE(db.scalar("SELECT A FROM T WHERE A = ?", {nulo}).toString(), nulo);
 }
 
 void TestDatabase::textComparesWithoutCaseAndSortsAccentsWithBase()
