@@ -454,17 +454,10 @@ void frmContasTipos::cmdExcluir_Click()
 void frmContasTipos::cmdBuscar_Click()
 {
     trata(QStringLiteral("cmdBuscar_Click"), [&] {
-        Tessar::LimpaCamposBusca();
-        Tessar::NumCamposBusca = 2;
-        Tessar::CamposBusca[0] = {QStringLiteral("Conta"), QStringLiteral("Nome"), QStringLiteral("50")};
-        Tessar::CamposBusca[1] = {QStringLiteral("Código"), QStringLiteral("Codigo"), QStringLiteral("3")};
-        Tessar::RetornoBusca = Tessar::NadaEscolhido;
-        Tessar::BancoBusca = Tessar::ArquivoDados();
-        Tessar::TabelaBusca = QStringLiteral("Contas_Tipos");
-        {
-            frmBusca busca(this);
-            busca.exec();
-        }
+        busca::Prepara({{QStringLiteral("Conta"), QStringLiteral("Nome"), QStringLiteral("50")},
+                        {QStringLiteral("Código"), QStringLiteral("Codigo"), QStringLiteral("3")}},
+                       QStringLiteral("Contas_Tipos"));
+        busca::Abre()(this);
         // The answer is the dialog's condition on the code, its apostrophes doubled.
         if (Tessar::RetornoBusca != Tessar::NadaEscolhido && m_Data1->findFirst(Tessar::RetornoBusca))
             Data1_Reposition();

@@ -9,7 +9,6 @@
 #include "shell/services/frmBusca.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/TrataErro.h"
-#include "cheques/BuscaRapida.h"
 #include "cheques/ChequeLiquidacao.h"
 
 namespace cheques

@@ -43,7 +43,7 @@
 #include "shell/services/Documentos.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
-#include "cheques/BuscaRapida.h"
+#include "shell/services/frmBusca.h"
 #include "cheques/CMC7.h"
 #include "cheques/ChequeLiquidacao.h"
 #include "cheques/frmCMC.h"
@@ -1611,7 +1611,7 @@ void frmChequesRecebidos::cmdBuscarCliente_Click()
 {
     trata(QStringLiteral("cmdBuscarCliente_Click"), [&] {
         cheques::PreparaBuscaCliente();
-        if (const auto &abre = cheques::AbreBusca()) abre(this);
+        busca::Abre()(this);
         const std::optional<QString> codigo = cheques::CodigoDaBuscaCliente(Tessar::RetornoBusca);
         if (!codigo) return;
         m_txtCliente->setText(*codigo);
@@ -1623,7 +1623,7 @@ void frmChequesRecebidos::cmdBuscaSacado_Click()
 {
     trata(QStringLiteral("cmdBuscaSacado_Click"), [&] {
         cheques::PreparaBuscaSacado();
-        if (const auto &abre = cheques::AbreBusca()) abre(this);
+        busca::Abre()(this);
         const std::optional<cheques::SacadoEscolhido> s = cheques::CpfDaBuscaSacado(Tessar::RetornoBusca);
         if (!s) return;
         escolheDocumento(s->cnpj);

@@ -23,7 +23,6 @@
 #include "shell/services/Rotinas.h"
 #include "shell/services/frmBusca.h"
 #include "shell/services/Tessar.h"
-#include "cheques/BuscaRapida.h"
 #include "cheques/ChequeGravacao.h"
 
 namespace
@@ -259,7 +258,7 @@ void frmFiltroCheques::cmdBuscarCliente_Click()
                                {QStringLiteral("Código"), QStringLiteral("codigo"), QStringLiteral("8")},
                                {QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("15")}},
                               QStringLiteral("CLIENTES"));
-        if (const auto &abre = cheques::AbreBusca()) abre(this);
+        busca::Abre()(this);
         if (Tessar::RetornoBusca == Tessar::NadaEscolhido) return;
 
         // The whole code between the answer's quotes, not a fixed number of its characters.

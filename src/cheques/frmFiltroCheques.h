@@ -15,7 +15,7 @@ class MaskedEdit;
 // register's "&Filtrar"; takes nothing. Its only result is the shared record Tessar::Filtro, which
 // it resets when it opens and fills at "&Confirmar" (marking it Tessar::OrigemFiltro::Cheques);
 // "[ESC]  &Cancelar" and the close box leave it reset, so the register's filter goes off.
-// The client search shows the quick-search dialog through cheques::AbreBusca().
+// The client search shows the quick-search dialog through busca::Abre().
 class frmFiltroCheques : public ui::Janela
 {
     Q_OBJECT

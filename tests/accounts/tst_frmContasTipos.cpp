@@ -10,6 +10,7 @@
 
 #include "ApoioContas.h"
 #include "shell/services/Acesso.h"
+#include "shell/services/frmBusca.h"
 #include "accounts/frmContasTipos.h"
 
 // The accounts register driven as a user drives it, on a data file with the real schema.
@@ -30,6 +31,7 @@ class TstFrmContasTipos : public QObject
     void excluiContaEMovimentos();
     void exclusaoComFalhaNadaMuda();
     void semDireitoNadaAcontece();
+    void buscaPelaBuscaRapida();
 };
 
 namespace
@@ -313,6 +315,42 @@ void TstFrmContasTipos::semDireitoNadaAcontece()
     QCOMPARE(botao(w, "cmdNovo")->text(), QStringLiteral("&Novo"));
     QCOMPARE(botao(w, "cmdAlterar")->text(), QStringLiteral("&Alterar"));
     QCOMPARE(nomes(), QStringList{"001 CAIXA"});
+}
+
+// The search fills the shared request and opens the quick search through its one seam; its
+// answer moves the register to the account chosen, and no choice leaves it where it stands.
+void TstFrmContasTipos::buscaPelaBuscaRapida()
+{
+    conta(QStringLiteral("001"), QStringLiteral("ZETA"));
+    conta(QStringLiteral("002"), QStringLiteral("ALFA"));
+    conta(QStringLiteral("003"), QStringLiteral("MEIO"));
+    struct Restaura {
+        std::function<void(QWidget *)> abre = busca::Abre();
+        ~Restaura() { busca::Abre() = abre; }
+    } restaura;
+    frmContasTipos w;
+    mostra(w);
+    QStringList pedidos;
+    QString resposta = QStringLiteral("Codigo = '003'");
+    busca::Abre() = [&](QWidget *pai) {
+        QCOMPARE(pai, &w);
+        QCOMPARE(Tessar::RetornoBusca, Tessar::NadaEscolhido);
+        QString p = Tessar::TabelaBusca + QStringLiteral(" ") + QString::number(Tessar::NumCamposBusca);
+        for (int i = 0; i < Tessar::NumCamposBusca; ++i) {
+            const Tessar::CampoBusca &c = Tessar::CamposBusca[size_t(i)];
+            p += QStringLiteral(" ") + c.Titulo + QStringLiteral("/") + c.Campo + QStringLiteral("/") + c.Tamanho;
+        }
+        QCOMPARE(Tessar::BancoBusca, Tessar::ArquivoDados());
+        pedidos << p;
+        Tessar::RetornoBusca = resposta;
+    };
+    botao(w, "cmdBuscar")->click();
+    QCOMPARE(campo(w, "txtNome")->text(), QStringLiteral("MEIO"));
+    resposta = Tessar::NadaEscolhido;
+    botao(w, "cmdBuscar")->click();
+    QCOMPARE(campo(w, "txtNome")->text(), QStringLiteral("MEIO"));
+    QCOMPARE(pedidos, QStringList(2, QStringLiteral("Contas_Tipos 2 Conta/Nome/50 Código/Codigo/3")));
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
 }
 
 QTEST_MAIN(TstFrmContasTipos)

@@ -20,7 +20,7 @@
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/ToggleTabs.h"
 #include "shell/services/Acesso.h"
-#include "cheques/BuscaRapida.h"
+#include "shell/services/frmBusca.h"
 #include "cheques/ChequeGravacao.h"
 #include "cheques/ChequeLiquidacao.h"
 #include "cheques/frmCMC.h"
@@ -156,7 +156,7 @@ void TstFrmChequesLiquidacao::init()
 
 void TstFrmChequesLiquidacao::cleanup()
 {
-    cheques::AbreBusca() = [](QWidget *) {};
+    busca::Abre() = [](QWidget *) {};
     Tessar::DefineObjAcesso(nullptr);
     dados.reset();
 }
@@ -320,13 +320,13 @@ void TstFrmChequesLiquidacao::buscasPreenchemAsCaixas()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     clica(filho<QPushButton>(w, "cmdNovo"));
 
-    cheques::AbreBusca() = [](QWidget *) { Tessar::RetornoBusca = QStringLiteral("Codigo = '12345678'"); };
+    busca::Abre() = [](QWidget *) { Tessar::RetornoBusca = QStringLiteral("Codigo = '12345678'"); };
     clica(filho<QPushButton>(w, "cmdBuscarCliente"));
     QCOMPARE(filho<QLineEdit>(w, "txtCliente")->text(), QStringLiteral("12345678"));
     QCOMPARE(filho<QLineEdit>(w, "txtNomeCliente")->text(), QStringLiteral("OITO DÍGITOS - 500,00"));
 
     // A CNPJ chosen while "&CPF" is set: the option follows the number.
-    cheques::AbreBusca() = [](QWidget *) {
+    busca::Abre() = [](QWidget *) {
         Tessar::RetornoBusca = QStringLiteral("CPF = '11.222.333/0001-81'");
     };
     ui::clearShownMessages();

@@ -7,7 +7,6 @@
 #include "DialogosApoio.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "shell/services/frmBusca.h"
-#include "cheques/BuscaRapida.h"
 #include "shell/services/Tessar.h"
 #include "cheques/frmFiltroCheques.h"
 
@@ -78,7 +77,7 @@ void TstFrmFiltroCheques::init()
 
 void TstFrmFiltroCheques::cleanup()
 {
-    cheques::AbreBusca() = [](QWidget *) {};
+    busca::Abre() = [](QWidget *) {};
 }
 
 void TstFrmFiltroCheques::confirmar_data()
@@ -412,7 +411,7 @@ void TstFrmFiltroCheques::buscaCliente()
     DadosDialogos dados;
     insereCliente(dados.banco);
     QString pedido;
-    cheques::AbreBusca() = [&](QWidget *) {
+    busca::Abre() = [&](QWidget *) {
         for (int i = 0; i < Tessar::NumCamposBusca; ++i) {
             const Tessar::CampoBusca &c = Tessar::CamposBusca[size_t(i)];
             pedido += c.Titulo + '/' + c.Campo + '/' + c.Tamanho + (c.Numerico || c.Moeda ? "!" : "") + ';';

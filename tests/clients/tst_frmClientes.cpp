@@ -22,7 +22,6 @@
 #include "platform/widgets/Navegador.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/frmBusca.h"
-#include "cheques/BuscaRapida.h"
 #include "cheques/frmChequesRecebidos.h"
 #include "clients/Clientes.h"
 #include "clients/Foto.h"
@@ -588,7 +587,6 @@ void tst_frmClientes::chequeDoClienteCriado()
         botao(w, "cmdNovo")->click();
         QVERIFY2(d->erros.isEmpty(), qPrintable(d->erros.join('\n')));
     }
-    cheques::AbreBusca() = [](QWidget *p) { busca::Abre()(p); };
     frmChequesRecebidos r;
     mostra(r);
     botao(r, "cmdNovo")->click();
@@ -616,7 +614,6 @@ void tst_frmClientes::chequeDoClienteCriado()
     for (const QString &t : textos())
         avisou = avisou || t.startsWith(QStringLiteral("Este cliente atingiu o limite proposto !"));
     QVERIFY2(avisou, qPrintable(textos().join('\n')));
-    cheques::AbreBusca() = [](QWidget *) {};
 }
 
 QTEST_MAIN(tst_frmClientes)

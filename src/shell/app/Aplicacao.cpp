@@ -4,12 +4,10 @@
 
 #include "platform/widgets/Application.h"
 #include "shell/services/TrataErro.h"
-#include "shell/services/frmBusca.h"
 #include "shell/app/frmPrincipal.h"
 #include "shell/app/frmSoftware.h"
 
 #include "shell/app/frmConfig.h"
-#include "cheques/BuscaRapida.h"
 #include "cheques/frmChequesRecebidos.h"
 #include "mailing/frmMalaDireta.h"
 #include "mailing/frmRecibosAvulso.h"
@@ -39,10 +37,6 @@ void registraJanelas()
 {
     frmPrincipal::registerWindow(QStringLiteral("frmSoftware"), modal<frmSoftware>());
     frmPrincipal::registerWindow(QStringLiteral("frmConfig"), modal<frmConfig>());
-    cheques::AbreBusca() = [](QWidget *parent) {
-        frmBusca busca(parent);
-        busca.exec();
-    };
     frmPrincipal::registerWindow(QStringLiteral("frmChequesRecebidos"), modal<frmChequesRecebidos>());
     frmPrincipal::registerWindow(QStringLiteral("frmTabelas"), modal<frmTabelas>());
     frmPrincipal::registerWindow(QStringLiteral("frmRecibosAvulso"), modal<frmRecibosAvulso>());
