@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "../cheques/GravacaoApoio.h"
+#include "GravacaoApoio.h"
 #include "Filho.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/widgets/MaskedEdit.h"

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "RegistroErros.h"
 #include "TempFolder.h"
 #include "platform/db/Database.h"
 #include "platform/widgets/MessageBox.h"
@@ -15,10 +16,10 @@
 
 // A data folder set as the program's with a "dados.mdb" holding the columns the dialogs read;
 // message boxes answered in advance and every trapped error recorded.
-class DadosDialogos : public TempFolder
+class DadosDialogos : public TempFolder, public RegistroErros
 {
   public:
-    DadosDialogos()
+    DadosDialogos() : RegistroErros(SoContexto)
     {
         Tessar::PastaDados = path();
         banco = db::Database::create(file(QStringLiteral("dados.mdb")));
@@ -32,21 +33,15 @@ class DadosDialogos : public TempFolder
             banco.setAllowZeroLength(QStringLiteral("CHEQUES_RECEBIDOS"), QString::fromLatin1(c), true);
         ui::queueAnswers({});
         ui::clearShownMessages();
-        ui::setErrorReporter([this](const QString &contexto, const std::exception &) {
-            erros << contexto;
-            return 0;
-        });
     }
     ~DadosDialogos()
     {
-        ui::setErrorReporter({});
         ui::stopAnswering();
         banco.close();
         Tessar::PastaDados.clear();
     }
 
     db::Database banco;
-    QStringList erros; // contexts handed to the error reporter
 };
 
 // Shows the dialog modally and runs the actions once it is up; whatever they leave open is cancelled.

@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "../cheques/GravacaoApoio.h"
+#include "GravacaoApoio.h"
 #include "clients/Clientes.h"
 #include "clients/Foto.h"
 #include "clients/RelClientes.h"

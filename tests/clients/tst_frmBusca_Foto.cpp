@@ -7,7 +7,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "../cheques/GravacaoApoio.h"
+#include "Filho.h"
+#include "GravacaoApoio.h"
 #include "platform/widgets/ListasArquivos.h"
 #include "clients/Foto.h"
 #include "clients/frmBusca_Foto.h"
@@ -15,13 +16,6 @@
 
 namespace
 {
-
-template <typename T = QWidget> T *filho(const QWidget &w, const char *nome)
-{
-    T *c = w.findChild<T *>(QString::fromUtf8(nome));
-    if (!c) qFatal("sem %s", nome);
-    return c;
-}
 
 QString imagem(const TempFolder &p, const QString &nome, QSize tamanho)
 {

@@ -12,7 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "../cheques/GravacaoApoio.h"
+#include "Filho.h"
+#include "GravacaoApoio.h"
 #include "Modal.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/report/ReportControl.h"
@@ -34,13 +35,6 @@ struct AcessoDeTeste : useraccess::ControleAcesso {
     static inline bool nega = false;
     bool TemPermissao(const QString &, const QString &) override { return !nega; }
 };
-
-template <typename T = QWidget> T *filho(const QWidget &w, const char *nome)
-{
-    T *c = w.findChild<T *>(QString::fromUtf8(nome));
-    if (!c) qFatal("sem %s", nome);
-    return c;
-}
 
 QPushButton *botao(const QWidget &w, const char *nome)
 {

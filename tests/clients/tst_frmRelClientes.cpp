@@ -8,7 +8,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "../cheques/GravacaoApoio.h"
+#include "Filho.h"
+#include "GravacaoApoio.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportDocument.h"
 #include "shell/services/frmBusca.h"
@@ -17,13 +18,6 @@
 
 namespace
 {
-
-template <typename T = QWidget> T *filho(const QWidget &w, const char *nome)
-{
-    T *c = w.findChild<T *>(QString::fromUtf8(nome));
-    if (!c) qFatal("sem %s", nome);
-    return c;
-}
 
 QString pdfParaTexto(const QString &pdf)
 {

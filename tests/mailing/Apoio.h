@@ -12,46 +12,20 @@
 
 #include <memory>
 
-#include "TempFolder.h"
-#include "platform/db/Database.h"
-#include "platform/os/Os.h"
+#include "GravacaoApoio.h"
 #include "platform/report/ReportControl.h"
-#include "platform/widgets/MessageBox.h"
-#include "platform/widgets/Trap.h"
-#include "shell/services/Tessar.h"
-#include "data/AtzMDB_Vardo.h"
-#include "data/AtzMdb.h"
 
 // A data folder set as the program's, with a "dados.mdb" that the real schema upgrade built (once
 // per run, copied for each fixture), the shipped report layouts, a fixed clock, message boxes
 // answered in advance and every trapped error recorded.
-class PastaMala : public TempFolder
+class PastaMala : public DadosGravacao
 {
   public:
-    PastaMala()
+    PastaMala() : DadosGravacao(QDateTime(QDate(2024, 3, 15), QTime(10, 0)))
     {
-        QFile::copy(esquema(), file(QStringLiteral("dados.mdb")));
-        QFile::setPermissions(file(QStringLiteral("dados.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         report::installMissingReports(sourceDir() + QStringLiteral("/reports"), path());
-        Tessar::PastaDados = path();
-        banco = db::Database::open(file(QStringLiteral("dados.mdb")));
-        os::setClock([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); });
-        ui::queueAnswers({});
-        ui::clearShownMessages();
-        ui::setErrorReporter([this](const QString &contexto, const std::exception &e) {
-            erros << contexto + QStringLiteral(": ") + QString::fromUtf8(e.what());
-            return 0;
-        });
     }
-    ~PastaMala()
-    {
-        report::ReportControl::setPreviewHandler({});
-        ui::setErrorReporter({});
-        ui::stopAnswering();
-        os::setClock({});
-        banco.close();
-        Tessar::PastaDados.clear();
-    }
+    ~PastaMala() { report::ReportControl::setPreviewHandler({}); }
 
     // The texts of the message boxes shown since the last call.
     static QStringList mensagens()
@@ -61,24 +35,6 @@ class PastaMala : public TempFolder
             textos << m.text;
         ui::clearShownMessages();
         return textos;
-    }
-
-    db::Database banco;
-    QStringList erros;
-
-  private:
-    static QString esquema()
-    {
-        static std::unique_ptr<TempFolder> pasta;
-        if (!pasta) {
-            pasta = std::make_unique<TempFolder>();
-            Tessar::PastaDados = pasta->path();
-            AtzMdb::MostraProgresso = false;
-            pasta->touch(QStringLiteral("dados.mdb"));
-            AtzMDB_Vardo::AtualizaEstrutura();
-            Tessar::PastaDados.clear();
-        }
-        return pasta->file(QStringLiteral("dados.mdb"));
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "RegistroErros.h"
 #include "TempFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
@@ -37,7 +38,7 @@ inline QString modeloDados()
 
 // A data folder set as the program's, holding a copy of that file, with a fixed clock,
 // message boxes answered in advance and every trapped error recorded.
-class DadosGravacao : public TempFolder
+class DadosGravacao : public TempFolder, public RegistroErros
 {
   public:
     explicit DadosGravacao(const QDateTime &agora = QDateTime(QDate(2020, 3, 2), QTime(14, 7, 9)))
@@ -50,14 +51,9 @@ class DadosGravacao : public TempFolder
         os::setClock([agora] { return agora; });
         ui::queueAnswers({});
         ui::clearShownMessages();
-        ui::setErrorReporter([this](const QString &contexto, const std::exception &e) {
-            erros << contexto + QStringLiteral(": ") + QString::fromUtf8(e.what());
-            return 0;
-        });
     }
     ~DadosGravacao()
     {
-        ui::setErrorReporter({});
         ui::stopAnswering();
         os::setClock({});
         banco.close();
@@ -99,5 +95,4 @@ class DadosGravacao : public TempFolder
     }
 
     db::Database banco;
-    QStringList erros;
 };
