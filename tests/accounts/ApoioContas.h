@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "GravacaoApoio.h"
+#include "Modal.h"
 #include "Filho.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/widgets/MaskedEdit.h"
@@ -16,18 +17,7 @@
 // Every row of the accounts, their movements and the cheques, as text: equal dumps, equal data.
 inline QString dumpContas(db::Database &banco)
 {
-    QString s;
-    for (const char *t : {"CONTAS_TIPOS", "CONTAS_FLUXO", "CHEQUES_RECEBIDOS"}) {
-        const db::Rows r = banco.select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)));
-        s += QLatin1String(t) + QLatin1Char('\n');
-        for (const QVariantList &linha : r.values) {
-            QStringList campos;
-            for (const QVariant &v : linha)
-                campos << (v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("<Null>"));
-            s += campos.join(QLatin1Char('|')) + QLatin1Char('\n');
-        }
-    }
-    return s;
+    return dumpTabelas(banco, {"CONTAS_TIPOS", "CONTAS_FLUXO", "CHEQUES_RECEBIDOS"});
 }
 
 // One movement of an account.
@@ -38,21 +28,6 @@ inline void movimento(db::Database &banco, const QString &conta, const QDate &da
     banco.execute(QStringLiteral("INSERT INTO CONTAS_FLUXO (CONTA, DATA, HORA, DC, VALOR, CONCILIA, DESCRICAO, "
                                  "LINK) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {conta, data, hora, dc, valor, concilia, descricao, link});
-}
-
-// Acts on the next modal dialog of type T once it is up, however deep in a click it is opened.
-template <typename T> void quandoAbrir(std::function<void(T &)> acoes)
-{
-    auto *relogio = new QTimer;
-    relogio->setInterval(5);
-    QObject::connect(relogio, &QTimer::timeout, [relogio, acoes] {
-        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            relogio->stop();
-            relogio->deleteLater();
-            acoes(*d);
-        }
-    });
-    relogio->start();
 }
 
 // Every right granted but the letters in `negadas`.

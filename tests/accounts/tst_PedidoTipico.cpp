@@ -104,7 +104,7 @@ void TstPedidoTipico::movimentos(bool concilia, const QStringList &saldos, Fluxo
         f.extrato = pdfParaTexto(pdf);
     });
     frmContasFluxo w;
-    quandoAbrir<frmIntervalo>([](frmIntervalo &d) { clica(d, "cmdOk"); });
+    onModal<frmIntervalo>([](frmIntervalo &d) { clica(d, "cmdOk"); });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), &w, 5000);
@@ -140,7 +140,7 @@ void TstPedidoTipico::situacao(frmChequesRecebidos &w, Qt::Key tecla, const QStr
     clica(w, "cmdAltSituacao");
     QTest::keyClick(campo<QComboBox>(w, "cboStatus"), tecla);
     if (!conta.isEmpty())
-        quandoAbrir<frmEscolhaConta>([conta](frmEscolhaConta &d) {
+        onModal<frmEscolhaConta>([conta](frmEscolhaConta &d) {
             auto *c = campo<QComboBox>(d, "cboConta");
             for (int i = 0; i < c->count(); ++i)
                 if (c->itemText(i).startsWith(conta)) c->setCurrentIndex(i);

@@ -53,7 +53,7 @@ std::unique_ptr<DadosGravacao> dados;
 void abre(frmContasFluxo &w, bool confirma = true)
 {
     auto visto = std::make_shared<bool>(false);
-    quandoAbrir<frmIntervalo>([visto, confirma](frmIntervalo &d) {
+    onModal<frmIntervalo>([visto, confirma](frmIntervalo &d) {
         *visto = true;
         QTest::mouseClick(d.findChild<QPushButton *>(confirma ? "cmdOk" : "cmdCancelar"), Qt::LeftButton);
     });
@@ -484,7 +484,7 @@ void TstFrmContasFluxo::filtroListaEExtratoImprime()
     frmContasFluxo w;
     abre(w);
     seleciona(w, "001");
-    quandoAbrir<frmFiltroFluxos>([](frmFiltroFluxos &d) {
+    onModal<frmFiltroFluxos>([](frmFiltroFluxos &d) {
         auto *desde = d.findChild<ui::MaskedEdit *>(QStringLiteral("txtDesde"));
         desde->setFocus();
         QTest::keyClicks(desde, QStringLiteral("01032020"));
@@ -542,7 +542,7 @@ void TstFrmContasFluxo::filtroListaEExtratoImprime()
     QVERIFY2(ordem == QStringList({"VENDA 1.100,00", "DEPOSITO 1.150,00", "ALUGUEL 1.120,00"}), qPrintable(texto));
 
     // "Não-Conciliado": the movements without a reconciliation.
-    quandoAbrir<frmFiltroFluxos>([](frmFiltroFluxos &d) {
+    onModal<frmFiltroFluxos>([](frmFiltroFluxos &d) {
         d.findChild<QComboBox *>(QStringLiteral("cboConcilia"))->setCurrentIndex(2);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
     });
@@ -553,7 +553,7 @@ void TstFrmContasFluxo::filtroListaEExtratoImprime()
         descricoes << linha(w, r).at(3);
     QCOMPARE(descricoes, QStringList({"SALDO FEVEREIRO", "VENDA", "ALUGUEL"}));
     // A cancelled filter changes nothing.
-    quandoAbrir<frmFiltroFluxos>([](frmFiltroFluxos &d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    onModal<frmFiltroFluxos>([](frmFiltroFluxos &d) { QTest::keyClick(&d, Qt::Key_Escape); });
     clica(w, "cmdOpções");
     QCOMPARE(grade(w)->model()->rowCount(), 3);
     // "Selecionar" lists them all again.

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "Modal.h"
 #include "RegistroErros.h"
 #include "TempFolder.h"
 #include "platform/db/Database.h"
@@ -43,13 +44,3 @@ class DadosDialogos : public TempFolder, public RegistroErros
 
     db::Database banco;
 };
-
-// Shows the dialog modally and runs the actions once it is up; whatever they leave open is cancelled.
-inline int rodaModal(QDialog &dialogo, const std::function<void(QDialog &)> &acoes)
-{
-    QTimer::singleShot(0, &dialogo, [&dialogo, acoes] {
-        if (QApplication::activeModalWidget() == &dialogo) acoes(dialogo);
-        if (dialogo.isVisible()) dialogo.reject();
-    });
-    return dialogo.exec();
-}

@@ -14,6 +14,7 @@
 #include "Filho.h"
 #include "GradeApoio.h"
 #include "Leituras.h"
+#include "Modal.h"
 #include "GravacaoApoio.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/db/RecordsetModel.h"
@@ -66,26 +67,10 @@ struct AcessoLiberado : useraccess::ControleAcesso {
 
 std::unique_ptr<DadosGravacao> dados;
 
-// Answers the next modal dialog of type T once it is up: polls, so that it works however deep
-// in the click the dialog is opened.
-template <typename T> void quandoAbrir(const std::function<void(T &)> &acoes)
-{
-    auto *relogio = new QTimer;
-    relogio->setInterval(5);
-    QObject::connect(relogio, &QTimer::timeout, [relogio, acoes] {
-        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            relogio->stop();
-            relogio->deleteLater();
-            acoes(*d);
-        }
-    });
-    relogio->start();
-}
-
 // The account chooser answered with the account of that code.
 void escolheConta(const QString &codigo, QString *explicacao = nullptr)
 {
-    quandoAbrir<frmEscolhaConta>([codigo, explicacao](frmEscolhaConta &d) {
+    onModal<frmEscolhaConta>([codigo, explicacao](frmEscolhaConta &d) {
         if (explicacao) *explicacao = filho<QLabel>(d, "Label2")->text();
         for (int i = 0; i < filho<QComboBox>(d, "cboConta")->count(); ++i)
             if (filho<QComboBox>(d, "cboConta")->itemText(i).startsWith(codigo)) filho<QComboBox>(d, "cboConta")->setCurrentIndex(i);
@@ -355,7 +340,7 @@ void TstFrmChequesLiquidacao::leitorCMC7PreencheOCheque()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     clica(filho<QPushButton>(w, "cmdNovo"));
     // bank 341, agency 0001, cheque 000777, account 00012345; the other characters are not read.
-    quandoAbrir<frmCMC>([](frmCMC &d) {
+    onModal<frmCMC>([](frmCMC &d) {
         QTest::keyClicks(filho<QLineEdit>(d, "txtCMC"), QStringLiteral("<3410001<0180000777>71230001234567"));
         QTest::mouseClick(filho<QPushButton>(d, "cmdOk"), Qt::LeftButton);
     });

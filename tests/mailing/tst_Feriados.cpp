@@ -59,7 +59,7 @@ QString atual(frmTabelas &janela)
 // The entry dialog, typed into and saved with F2.
 void digitaNoDialogo(const QString &data, const QString &motivo)
 {
-    noDialogo<frmTabelaInserir>([=](frmTabelaInserir *d) {
+    onModal<frmTabelaInserir>([=](frmTabelaInserir *d) {
         auto *caixaData = d->findChild<ui::MaskedEdit *>(QStringLiteral("txtCódigo"));
         auto *caixaMotivo = d->findChild<QLineEdit *>(QStringLiteral("txtNome"));
         caixaData->selectAll();
@@ -182,7 +182,7 @@ void TstFeriados::novoAlteraExclui()
     QCOMPARE(janela.findChild<QTableView *>(QStringLiteral("DBGrid1"))->model()->rowCount(), 3);
 
     // Two holidays on one date may coexist; a cancelled dialog writes nothing.
-    noDialogo<frmTabelaInserir>([](frmTabelaInserir *d) { d->findChild<QPushButton *>("Command2")->click(); });
+    onModal<frmTabelaInserir>([](frmTabelaInserir *d) { d->findChild<QPushButton *>("Command2")->click(); });
     janela.cmdNovo_Click();
     QCOMPARE(linhas(pasta.banco).size(), 3);
 
@@ -190,7 +190,7 @@ void TstFeriados::novoAlteraExclui()
     QTest::keyClicks(loc, QStringLiteral("tira"));
     QCOMPARE(atual(janela), QStringLiteral("TIRADENTES"));
     QString mostrado;
-    noDialogo<frmTabelaInserir>([&mostrado](frmTabelaInserir *d) {
+    onModal<frmTabelaInserir>([&mostrado](frmTabelaInserir *d) {
         mostrado = d->findChild<ui::MaskedEdit *>("txtCódigo")->text() + QLatin1Char(' ') +
                    d->findChild<QLineEdit *>("txtNome")->text();
         auto *m = d->findChild<QLineEdit *>("txtNome");

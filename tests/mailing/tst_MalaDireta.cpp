@@ -104,7 +104,7 @@ QString argumentosLp(const TempFolder &pasta)
 // Chooses an item of the filter dialog and confirms it.
 void filtra(const QString &item)
 {
-    noDialogo<frmFiltroMala>([item](frmFiltroMala *d) {
+    onModal<frmFiltroMala>([item](frmFiltroMala *d) {
         auto *cbo = d->findChild<QComboBox *>(QStringLiteral("cboclassif"));
         cbo->setCurrentIndex(cbo->findText(item));
         d->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
@@ -444,7 +444,7 @@ void TstMalaDireta::filtroDialogo()
     auto *proximo = qobject_cast<QAbstractButton *>(janela.findChild<QWidget *>(QStringLiteral("cmdProximo")));
     proximo->click();
     QCOMPARE(texto(janela, "txtNome")->text(), QStringLiteral("D"));
-    noDialogo<frmFiltroMala>([](frmFiltroMala *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    onModal<frmFiltroMala>([](frmFiltroMala *d) { QTest::keyClick(d, Qt::Key_Escape); });
     botao(janela, "cmdFiltro")->click();
     QVERIFY(!frmFiltroMala::Ativo);
     QVERIFY(frmFiltroMala::classif.isEmpty());
@@ -475,7 +475,7 @@ void TstMalaDireta::ordemEBusca()
 
     // The quick search lists the table; the row chosen there becomes current.
     QString tabela;
-    noDialogo<frmBusca>([&tabela](frmBusca *b) {
+    onModal<frmBusca>([&tabela](frmBusca *b) {
         tabela = Tessar::TabelaBusca;
         auto *lista = b->findChild<QTableView *>(QStringLiteral("List1"));
         lista->setCurrentIndex(lista->model()->index(1, 0)); // by name: ALICE, BRUNO, CARLOS
@@ -486,7 +486,7 @@ void TstMalaDireta::ordemEBusca()
     QTest::keyClick(botao(janela, "cmdBuscar"), Qt::Key_F3);
     QCOMPARE(tabela, QStringLiteral("MALADIRETA"));
     QCOMPARE(texto(janela, "txtNome")->text(), QStringLiteral("BRUNO"));
-    noDialogo<frmBusca>([](frmBusca *b) { b->reject(); });
+    onModal<frmBusca>([](frmBusca *b) { b->reject(); });
     botao(janela, "cmdBuscar")->click();
     QCOMPARE(texto(janela, "txtNome")->text(), QStringLiteral("BRUNO"));
     QVERIFY(pasta.erros.isEmpty());

@@ -55,7 +55,7 @@ QString atual(frmRecibosAvulso &janela)
 void preencheDialogo(const QString &nome, const QString &valor, const QString &data, const QString &assinante,
                      const QString &referente)
 {
-    noDialogo<frmRecibos>([=](frmRecibos *d) {
+    onModal<frmRecibos>([=](frmRecibos *d) {
         auto texto = [d](const char *nome) { return d->findChild<QLineEdit *>(QString::fromUtf8(nome)); };
         texto("txtrecebemosde")->setText(nome);
         texto("txtValor")->setText(valor);
@@ -277,7 +277,7 @@ void TstRecibos::novoEAlteracaoGravamExtensos()
     frmRecibosAvulso janela;
     janela.show();
     // A cancelled dialog writes nothing.
-    noDialogo<frmRecibos>([](frmRecibos *d) { d->reject(); });
+    onModal<frmRecibos>([](frmRecibos *d) { d->reject(); });
     janela.findChild<QPushButton *>(QStringLiteral("cmdNovo"))->click();
     QCOMPARE(recibosGravados(pasta.banco).size(), 1);
 
@@ -289,7 +289,7 @@ void TstRecibos::novoEAlteracaoGravamExtensos()
              QStringList{QStringLiteral("001|BETO|0,50|01/04/2024|JOSÉ|SERVIÇOS|CINQUENTA CENTAVOS|Abril")});
 
     // A receipt whose code is gone meanwhile: the message, nothing written.
-    noDialogo<frmRecibos>([&pasta](frmRecibos *d) {
+    onModal<frmRecibos>([&pasta](frmRecibos *d) {
         pasta.banco.execute(QStringLiteral("UPDATE RECIBOS_AVULSO SET CÓDIGO = '009'"));
         d->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
     });
@@ -332,7 +332,7 @@ void TstRecibos::codigosEsgotados()
     frmRecibosAvulso janela;
     janela.show();
     bool abriu = false;
-    noDialogo<frmRecibos>([&abriu](frmRecibos *) { abriu = true; });
+    onModal<frmRecibos>([&abriu](frmRecibos *) { abriu = true; });
     janela.findChild<QPushButton *>(QStringLiteral("cmdNovo"))->click();
     QCOMPARE(PastaMala::mensagens(), QStringList{recibos::MsgSemCodigo});
     QTest::qWait(50);

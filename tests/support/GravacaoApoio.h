@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "RegistroErros.h"
@@ -36,6 +37,23 @@ inline QString modeloDados()
     return pasta->file(QStringLiteral("dados.mdb"));
 }
 
+// Every row of the tables, as text: equal dumps, equal data.
+inline QString dumpTabelas(db::Database &banco, std::initializer_list<const char *> tabelas)
+{
+    QString s;
+    for (const char *t : tabelas) {
+        const db::Rows r = banco.select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)));
+        s += QLatin1String(t) + QLatin1Char('\n');
+        for (const QVariantList &linha : r.values) {
+            QStringList campos;
+            for (const QVariant &v : linha)
+                campos << (v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("<Null>"));
+            s += campos.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return s;
+}
+
 // A data folder set as the program's, holding a copy of that file, with a fixed clock,
 // message boxes answered in advance and every trapped error recorded.
 class DadosGravacao : public TempFolder, public RegistroErros
@@ -63,21 +81,7 @@ class DadosGravacao : public TempFolder, public RegistroErros
     QString dados() const { return file(QStringLiteral("dados.mdb")); }
 
     // Every row of the cheques and the movements, as text: equal dumps, equal data.
-    QString dump()
-    {
-        QString s;
-        for (const char *t : {"CHEQUES_RECEBIDOS", "CONTAS_FLUXO"}) {
-            const db::Rows r = banco.select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)));
-            s += QLatin1String(t) + QLatin1Char('\n');
-            for (const QVariantList &linha : r.values) {
-                QStringList campos;
-                for (const QVariant &v : linha)
-                    campos << (v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("<Null>"));
-                s += campos.join(QLatin1Char('|')) + QLatin1Char('\n');
-            }
-        }
-        return s;
-    }
+    QString dump() { return dumpTabelas(banco, {"CHEQUES_RECEBIDOS", "CONTAS_FLUXO"}); }
 
     // A fault injected by a trigger that refuses the given event (raw SQLite, not the dialect).
     void falhaEm(const QString &evento, const QString &tabela, const QString &quando = QStringLiteral("1"))
