@@ -11,6 +11,8 @@ namespace ui
 
 Navegador::Navegador(QWidget *parent) : QWidget(parent)
 {
+    // As tall as its buttons, also in a row of taller command buttons.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *linha = new QHBoxLayout(this);
     linha->setContentsMargins(0, 0, 0, 0);
     linha->setSpacing(0);
