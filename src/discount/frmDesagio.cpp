@@ -7,10 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Recordset.h"
@@ -18,6 +16,7 @@
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Navegador.h"
 #include "platform/widgets/NumericBox.h"
 #include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
@@ -136,27 +135,12 @@ void frmDesagio::criaControles()
     auto *botoes = new QHBoxLayout;
     botoes->setContentsMargins(8, 0, 8, 0);
     geral->addLayout(botoes);
-    m_navegacao = new QWidget(this);
-    m_navegacao->setObjectName(QStringLiteral("navCheques"));
-    auto *nav = new QHBoxLayout(m_navegacao);
-    nav->setContentsMargins(0, 0, 0, 0);
-    const std::pair<QStyle::StandardPixmap, void (db::Recordset::*)()> movimentos[] = {
-        {QStyle::SP_MediaSkipBackward, &db::Recordset::moveFirst},
-        {QStyle::SP_MediaSeekBackward, &db::Recordset::movePrevious},
-        {QStyle::SP_MediaSeekForward, &db::Recordset::moveNext},
-        {QStyle::SP_MediaSkipForward, &db::Recordset::moveLast},
-    };
-    for (const auto &[icone, mover] : movimentos) {
-        auto *b = new QToolButton(m_navegacao);
-        b->setIcon(style()->standardIcon(icone));
-        connect(b, &QToolButton::clicked, this, [this, mover = mover] {
-            if (!m_dtCheque) return;
-            ((*m_dtCheque).*mover)();
-            discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
-            m_relogioTotal->start();
-        });
-        nav->addWidget(b);
-    }
+    m_navegacao = new ui::Navegador(this);
+    m_navegacao->setObjectName(QStringLiteral("dtCheque"));
+    connect(m_navegacao, &ui::Navegador::reposicionado, this, [this] {
+        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+        m_relogioTotal->start();
+    });
     botoes->addWidget(m_navegacao);
     botoes->addStretch();
     auto botao = [&](const char *nome, const QString &texto) {
@@ -195,11 +179,12 @@ void frmDesagio::Form_Load()
         m_dtCheque =
             std::make_unique<db::Recordset>(m_banco, discount::SqlListaDesagio + discount::OrdemListaDesagio);
         m_modelo->setRecordset(m_dtCheque.get());
+        m_navegacao->setRecordset(m_dtCheque.get());
         AtzGrid();
         discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
         m_relogioTotal->start();
         for (QWidget *w : {static_cast<QWidget *>(m_cmdDesagioTodos), static_cast<QWidget *>(m_cmdRelatorio),
-                           static_cast<QWidget *>(m_cmdOk), m_navegacao})
+                           static_cast<QWidget *>(m_cmdOk), static_cast<QWidget *>(m_navegacao)})
             w->hide();
     });
 }
@@ -258,7 +243,7 @@ void frmDesagio::cmdConfig_Click()
         }
         m_painel = false;
         for (QWidget *w : {static_cast<QWidget *>(m_cmdDesagioTodos), static_cast<QWidget *>(m_cmdRelatorio),
-                           static_cast<QWidget *>(m_cmdOk), m_navegacao})
+                           static_cast<QWidget *>(m_cmdOk), static_cast<QWidget *>(m_navegacao)})
             w->show();
         m_frConfig->hide();
         m_text2->show();

@@ -24,6 +24,11 @@ class Recordset;
 class RecordsetModel;
 } // namespace db
 
+namespace ui
+{
+class Navegador;
+}
+
 // "Deságio de Cheques": the register's open cheques marked for discount at a monthly rate and D+,
 // one by one or all together, printed, and settled at their value after discount. Opened by the
 // cheque register; the marks stay in the table after the window closes.
@@ -73,7 +78,7 @@ class frmDesagio : public ui::Janela
     QFrame *m_frConfig = nullptr;
     QLineEdit *m_txtTxMensal = nullptr;
     QLineEdit *m_txtDias = nullptr;
-    QWidget *m_navegacao = nullptr;
+    ui::Navegador *m_navegacao = nullptr;
     QPushButton *m_cmdDesagio = nullptr;
     QPushButton *m_cmdDesagioTodos = nullptr;
     QPushButton *m_cmdConfig = nullptr;

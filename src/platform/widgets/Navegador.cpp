@@ -22,6 +22,7 @@ Navegador::Navegador(QWidget *parent) : QWidget(parent)
     m_caption->setObjectName(QStringLiteral("lblNavegador"));
     m_caption->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_caption->setMinimumWidth(80);
+    m_caption->hide();
     QToolButton *s = botao("cmdProximo", QStringLiteral("▶"), QStringLiteral("Próximo registro"));
     QToolButton *u = botao("cmdUltimo", QStringLiteral("▶|"), QStringLiteral("Último registro"));
     linha->addWidget(p);
@@ -54,6 +55,7 @@ void Navegador::setRecordset(db::Recordset *recordset)
 void Navegador::setCaption(const QString &texto)
 {
     m_caption->setText(texto);
+    m_caption->show();
 }
 
 QString Navegador::caption() const

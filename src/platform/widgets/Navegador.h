@@ -14,7 +14,7 @@ namespace ui
 {
 
 // The record navigator of the windows that show one record at a time: first, previous, a
-// caption, next and last. Its moves stop at the first and the last row (a move past either end
+// caption (shown once a window gives one), next and last. Its moves stop at the first and the last row (a move past either end
 // stays there), and each move it makes is announced by reposicionado(), after which the window
 // shows the new current row. The window's own moves (an order, a search) announce nothing.
 class Navegador : public QWidget
