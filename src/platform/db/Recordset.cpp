@@ -1095,6 +1095,16 @@ ColumnKind Recordset::fieldKind(int column) const
     return d->columns[column].kind;
 }
 
+int Recordset::fieldSize(int column) const
+{
+    if (column < 0 || column >= d->columns.size()) return 0;
+    const Impl::Column &c = d->columns[column];
+    if (c.table.isEmpty() || c.origin.isEmpty()) return 0;
+    for (const FieldInfo &f : d->db.fields(c.table))
+        if (sameName(f.name, c.origin)) return f.isText() ? f.size : 0;
+    return 0;
+}
+
 QVariant Recordset::valueAt(int row, int column) const
 {
     if (!d->within(row) || column < 0 || column >= d->columns.size()) return {};

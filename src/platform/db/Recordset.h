@@ -81,6 +81,7 @@ public:
     int fieldCount() const;
     int fieldIndex(const QString &field) const;  // -1 when the set has no such field
     ColumnKind fieldKind(int column) const;      // from the catalogue, else the declared type
+    int fieldSize(int column) const;             // width of a table's text column; 0 otherwise
     QVariant valueAt(int row, int column) const; // Null for a deleted row
     bool isDeletedAt(int row) const;             // the row was deleted (here or by another handle)
     bool isDeleted() const;                      // the current row

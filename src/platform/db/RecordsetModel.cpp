@@ -28,6 +28,7 @@ void RecordsetModel::setRecordset(Recordset *recordset)
 {
     beginResetModel();
     m_rs = recordset;
+    m_sizes.clear();
     m_loading = false;
     m_rows = 0;
     m_columns = 0;
@@ -72,6 +73,7 @@ void RecordsetModel::setCaptions(const QStringList &captions)
 void RecordsetModel::setColumnFormat(int column, Format format)
 {
     m_formats.insert(column, format);
+    if (column >= 0 && column < m_columns) emit headerDataChanged(Qt::Horizontal, column, column);
     if (m_rows > 0 && column >= 0 && column < m_columns)
         emit dataChanged(index(0, column), index(m_rows - 1, column));
 }
@@ -140,8 +142,32 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     }
 }
 
+QString RecordsetModel::widestText(int column) const
+{
+    if (!m_rs || column < 0 || column >= m_columns) return {};
+    const Format format = m_formats.value(column, Format::Auto);
+    const ColumnKind kind = m_rs->fieldKind(column);
+    if (format == Format::Money || (format == Format::Auto && kind == ColumnKind::Currency))
+        return Currency::fromText(QStringLiteral("999999999,99"))->format();
+    if (kind == ColumnKind::Date) return QStringLiteral("00/00/0000");
+    if (kind == ColumnKind::Logical) return QStringLiteral("Não");
+    if (kind != ColumnKind::Text) return {};
+    auto size = m_sizes.find(column);
+    if (size == m_sizes.end()) {
+        int n = 0;
+        try {
+            n = m_rs->fieldSize(column);
+        } catch (const EngineError &) {
+            // painted outside any trap: a column whose width cannot be read has no bound
+        }
+        size = m_sizes.insert(column, n);
+    }
+    return *size > 0 && *size <= CodeWidth ? QString(*size, QLatin1Char('0')) : QString();
+}
+
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == WidestTextRole) return orientation == Qt::Horizontal ? widestText(section) : QVariant();
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical) return section + 1;
     if (section >= 0 && section < m_captions.size() && !m_captions.at(section).isEmpty())

@@ -20,6 +20,9 @@ class RecordsetModel : public QAbstractTableModel
   public:
     // Auto follows the column's kind: money "#,##0.00" (pt_BR), dates "dd/MM/yyyy", numbers right-aligned.
     enum class Format { Auto, Money, Text };
+    // Horizontal header role: the widest text a cell of the column shows at its kind ("999.999.999,99",
+    // "00/00/0000", a code at its full length), or the empty text when the kind has no bound.
+    static constexpr int WidestTextRole = Qt::UserRole + 1;
 
     explicit RecordsetModel(Recordset *recordset = nullptr, QObject *parent = nullptr);
 
@@ -47,6 +50,8 @@ class RecordsetModel : public QAbstractTableModel
 
     // The text a cell shows for a value of the given kind and format.
     static QString displayText(const QVariant &value, ColumnKind kind, Format format = Format::Auto);
+    // A text column this narrow holds codes and numbers, shown whole; wider ones hold names and notes.
+    static constexpr int CodeWidth = 20;
 
   signals:
     void currentRowChanged(int row);
@@ -54,10 +59,12 @@ class RecordsetModel : public QAbstractTableModel
 
   private:
     void restArrived(Recordset *recordset);
+    QString widestText(int column) const;
 
     Recordset *m_rs = nullptr;
     QStringList m_captions;
     QHash<int, Format> m_formats;
+    mutable QHash<int, int> m_sizes; // text widths of the set's columns, read once a set
     int m_rows = 0;
     int m_columns = 0;
     bool m_loading = false;

@@ -1,0 +1,111 @@
+#include "platform/widgets/Grade.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QStyle>
+
+#include "platform/db/RecordsetModel.h"
+
+namespace ui
+{
+
+Grade::Grade(QWidget *pai, const QString &nome, db::RecordsetModel *modelo) : QTableView(pai)
+{
+    setObjectName(nome);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide(); // the highlighted row marks the current one
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int coluna, int, int) { garanteLargura(coluna); });
+    if (modelo) vincula(modelo);
+}
+
+void Grade::vincula(db::RecordsetModel *modelo)
+{
+    m_modelo = modelo;
+    setModel(modelo);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, modelo, [this](const QModelIndex &atual) {
+        if (!m_sincronizando && atual.isValid()) m_modelo->setCurrentRow(atual.row());
+    });
+    // A new shape, captions or formats change what each column must hold.
+    connect(modelo, &QAbstractItemModel::modelReset, this, &Grade::garanteLarguras);
+    connect(modelo, &QAbstractItemModel::headerDataChanged, this, &Grade::garanteLarguras);
+    garanteLarguras();
+}
+
+void Grade::mostraLinhaAtual()
+{
+    if (!m_modelo) return;
+    QObject::disconnect(m_aoCarregar);
+    int linha = m_modelo->currentRow();
+    if (linha >= m_modelo->rowCount() && m_modelo->loading()) {
+        m_aoCarregar = connect(m_modelo, &db::RecordsetModel::loaded, this, [this] {
+            QObject::disconnect(m_aoCarregar);
+            mostraLinhaAtual();
+        });
+        linha = -1;
+    }
+    m_sincronizando = true;
+    if (linha >= 0 && linha < m_modelo->rowCount()) {
+        int coluna = currentIndex().column();
+        if (coluna < 0 || isColumnHidden(coluna)) coluna = std::max(0, horizontalHeader()->logicalIndex(0));
+        const QModelIndex indice = m_modelo->index(linha, coluna);
+        selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(indice);
+    } else {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    }
+    m_sincronizando = false;
+}
+
+int Grade::larguraMinima(int coluna) const
+{
+    if (!model() || coluna < 0 || coluna >= model()->columnCount()) return 0;
+    int largura = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sectionSizeHint(coluna);
+    QString amostra = model()->headerData(coluna, Qt::Horizontal, db::RecordsetModel::WidestTextRole).toString();
+    if (amostra.isEmpty()) return largura;
+    // Digits at the font's widest digit, so that no value of the kind is wider than the sample.
+    const QFontMetrics fm(font());
+    QChar digito = QLatin1Char('0');
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(digito)) digito = QChar(d);
+    for (QChar &c : amostra)
+        if (c.isDigit()) c = digito;
+    // The cell's text margins, as the item delegate lays them out, and the grid line.
+    const int margem = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return std::max(largura, fm.horizontalAdvance(amostra) + 2 * margem + (showGrid() ? 1 : 0));
+}
+
+void Grade::changeEvent(QEvent *evento)
+{
+    QTableView::changeEvent(evento);
+    if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) garanteLarguras();
+}
+
+void Grade::garanteLarguras()
+{
+    if (!model()) return;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        garanteLargura(c);
+}
+
+void Grade::garanteLargura(int coluna)
+{
+    if (m_ajustando || isColumnHidden(coluna)) return;
+    const int minima = larguraMinima(coluna);
+    if (columnWidth(coluna) >= minima) return;
+    m_ajustando = true;
+    setColumnWidth(coluna, minima);
+    m_ajustando = false;
+}
+
+} // namespace ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QTableView>
+
+namespace db
+{
+class RecordsetModel;
+}
+
+namespace ui
+{
+
+// The system's grid: whole rows, read-only, no row numbers, no wrapping, and Tab leaves it.
+// A column is never narrower than its heading (while the heading row shows) nor than the widest
+// value of its kind at the grid's font (see db::RecordsetModel::WidestTextRole); a width the window
+// sets is a least width on top of that, so a window gives its layout's widths and nothing is cut.
+class Grade : public QTableView
+{
+    Q_OBJECT
+  public:
+    Grade(QWidget *pai, const QString &nome, db::RecordsetModel *modelo = nullptr);
+
+    // Bound to a record set's model: the row the user moves to becomes the set's current row.
+    void vincula(db::RecordsetModel *modelo);
+    db::RecordsetModel *modelo() const { return m_modelo; }
+    // Shows the set's current row as the grid's, in the current column (else the first one shown),
+    // after the window moved the set itself; none when the set stands at BOF/EOF. A row past the
+    // rows the grid holds yet is shown once the rest of the set has come.
+    void mostraLinhaAtual();
+
+    // The least width of a column at the grid's font.
+    int larguraMinima(int coluna) const;
+
+  protected:
+    void changeEvent(QEvent *evento) override;
+
+  private:
+    void garanteLarguras();
+    void garanteLargura(int coluna);
+
+    db::RecordsetModel *m_modelo = nullptr;
+    bool m_sincronizando = false;
+    bool m_ajustando = false;
+    QMetaObject::Connection m_aoCarregar;
+};
+
+} // namespace ui

@@ -1,0 +1,101 @@
+#include <QHeaderView>
+#include <QStyle>
+#include <QTest>
+
+#include "TempFolder.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/RecordsetModel.h"
+#include "platform/widgets/Grade.h"
+
+namespace
+{
+
+// The width a cell needs to show a text whole, as the item delegate lays it out.
+int larguraDoTexto(const QTableView &g, const QString &texto)
+{
+    const int margem = g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1;
+    return g.fontMetrics().horizontalAdvance(texto) + 2 * margem + 1;
+}
+
+int larguraDoCabecalho(const QTableView &g, const QString &texto)
+{
+    const int margem = g.horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr,
+                                                                   g.horizontalHeader());
+    return g.horizontalHeader()->fontMetrics().horizontalAdvance(texto) + 2 * margem;
+}
+
+} // namespace
+
+class tst_Grade : public QObject
+{
+    Q_OBJECT
+
+    TempFolder m_pasta;
+    db::Database m_banco;
+
+  private slots:
+    void initTestCase()
+    {
+        m_banco = db::Database::create(m_pasta.file(QStringLiteral("g.mdb")));
+        m_banco.execute(QStringLiteral("CREATE TABLE T (CONCILIA TEXT (1), VALOR CURRENCY, TAXA DOUBLE, "
+                                       "DATA DATE, CODIGO TEXT (8), NOME TEXT (50))"));
+        m_banco.execute(QStringLiteral("INSERT INTO T VALUES ('C', 999999999.99, 1.5, #03/01/2020#, "
+                                       "'00000001', 'FULANO')"));
+    }
+    void cleanupTestCase() { m_banco.close(); }
+
+    // Each column is as wide as its heading and the widest value of its kind, whatever the width
+    // the window gave; a larger width given stays.
+    void larguraMinima_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("cabecalho");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("moeda");
+        QTest::newRow("heading longer than value") << "CONCILIA" << "Concilia" << "C" << false;
+        QTest::newRow("money") << "VALOR" << "Valor" << "999.999.999,99" << false;
+        QTest::newRow("money format on a number") << "TAXA" << "Taxa (%)" << "999.999.999,99" << true;
+        QTest::newRow("date") << "DATA" << "Data" << "00/00/0000" << false;
+        QTest::newRow("code") << "CODIGO" << "Código" << "00000000" << false;
+        QTest::newRow("name, cut at the given width") << "NOME" << "Nome" << QString() << false;
+    }
+    void larguraMinima()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, cabecalho);
+        QFETCH(QString, valor);
+        QFETCH(bool, moeda);
+        db::Recordset rs(m_banco, QStringLiteral("SELECT * FROM T ORDER BY CODIGO"));
+        db::RecordsetModel modelo(&rs);
+        ui::Grade grade(nullptr, QStringLiteral("grade"), &modelo);
+        const int c = rs.fieldIndex(campo);
+        QStringList legendas(modelo.columnCount());
+        legendas[c] = cabecalho;
+        modelo.setCaptions(legendas);
+        if (moeda) modelo.setColumnFormat(c, db::RecordsetModel::Format::Money);
+        grade.setColumnWidth(c, 5); // a few twips, as an old layout may give
+        grade.resize(900, 200);
+        grade.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grade));
+        QVERIFY(grade.columnWidth(c) >= larguraDoCabecalho(grade, cabecalho));
+        if (!valor.isEmpty()) {
+            QVERIFY2(grade.columnWidth(c) >= larguraDoTexto(grade, valor),
+                     qPrintable(QStringLiteral("%1 < %2").arg(grade.columnWidth(c)).arg(larguraDoTexto(grade, valor))));
+        } else {
+            QVERIFY(grade.columnWidth(c) < larguraDoTexto(grade, QString(50, QLatin1Char('W'))));
+        }
+        grade.setColumnWidth(c, 400);
+        QCOMPARE(grade.columnWidth(c), 400);
+        // A larger font widens what the smaller one fitted.
+        const int antes = grade.columnWidth(c == 0 ? 1 : 0);
+        QFont f = grade.font();
+        f.setPointSizeF(f.pointSizeF() * 2);
+        grade.setFont(f);
+        grade.horizontalHeader()->setFont(f);
+        QVERIFY(grade.columnWidth(c == 0 ? 1 : 0) > antes);
+    }
+};
+
+QTEST_MAIN(tst_Grade)
+#include "tst_Grade.moc"
