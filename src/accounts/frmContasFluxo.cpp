@@ -24,6 +24,7 @@
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Grade.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
@@ -115,27 +116,13 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
 
     m_Frame1 = new QFrame(this);
     m_Frame1->setObjectName(QStringLiteral("Frame1"));
-    m_Grid1 = new QTableView(m_Frame1);
-    m_Grid1->setObjectName(QStringLiteral("Grid1"));
-    m_Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_Grid1->setWordWrap(false);
-    m_Grid1->setTabKeyNavigation(false);
-    m_Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_Grid1->verticalHeader()->setDefaultSectionSize(m_Grid1->fontMetrics().height() + 6);
-    m_Grid1->verticalHeader()->hide();
-    m_Grid1->horizontalHeader()->setHighlightSections(false);
-    m_Grid1->setMinimumSize(ui::twipsToPixels(9200), ui::twipsToPixels(4500));
     m_modelo = new db::RecordsetModel(nullptr, this);
-    m_Grid1->setModel(m_modelo);
+    m_Grid1 = new ui::Grade(m_Frame1, QStringLiteral("Grid1"), m_modelo);
+    m_Grid1->setAlternatingRowColors(false);
+    m_Grid1->setMinimumSize(ui::twipsToPixels(9200), ui::twipsToPixels(4500));
     auto *lGrade = new QVBoxLayout(m_Frame1);
     lGrade->setContentsMargins(0, 0, 0, 0);
     lGrade->addWidget(m_Grid1);
-    connect(m_Grid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) {
-                if (!m_sincronizando && atual.isValid()) m_modelo->setCurrentRow(atual.row());
-            });
     // The balances do not follow the row: while the user moves through the grid they are read once
     // the moves pause.
     m_relogioSaldos = new QTimer(this);
@@ -379,26 +366,7 @@ void frmContasFluxo::Carrega(const QString &fonte, bool ultima)
 
 void frmContasFluxo::MostraLinhaAtual()
 {
-    int linha = m_base ? m_base->absolutePosition() : -1;
-    if (linha >= m_modelo->rowCount() && m_modelo->loading()) {
-        // A row past the first page shows once the grid holds every row.
-        QObject::disconnect(m_aoCarregar);
-        m_aoCarregar = connect(m_modelo, &db::RecordsetModel::loaded, this, [this] {
-            QObject::disconnect(m_aoCarregar);
-            MostraLinhaAtual();
-        });
-        linha = -1;
-    }
-    m_sincronizando = true;
-    if (linha >= 0) {
-        const int coluna = m_base->fieldIndex(QStringLiteral("DATA"));
-        const QModelIndex i = m_modelo->index(linha, std::max(coluna, 0));
-        m_Grid1->setCurrentIndex(i);
-        m_Grid1->scrollTo(i);
-    } else {
-        m_Grid1->setCurrentIndex({});
-    }
-    m_sincronizando = false;
+    m_Grid1->mostraLinhaAtual();
     m_relogioSaldos->stop();
     trata(QStringLiteral("Base_Reposition"), [&] { Saldos(); });
 }

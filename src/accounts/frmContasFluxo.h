@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 class QTimer;
 
 namespace db
@@ -34,6 +33,7 @@ struct Saldos;
 }
 namespace ui
 {
+class Grade;
 class MaskedEdit;
 }
 
@@ -96,7 +96,6 @@ class frmContasFluxo : public ui::Janela
     QString m_sqlFiltro;
     QString m_xCry;
     bool m_contaSelecionada = false;
-    bool m_sincronizando = false;
     bool m_voltaDoIntervalo = false;
     QTimer *m_relogioSaldos;
     std::unique_ptr<db::BackgroundRead> m_leitura;
@@ -109,7 +108,7 @@ class frmContasFluxo : public ui::Janela
     QLineEdit *m_txtbancario;
     QLineEdit *m_txtdiferenca;
     QFrame *m_Frame1;
-    QTableView *m_Grid1;
+    ui::Grade *m_Grid1;
     QGroupBox *m_frPagar;
     QLineEdit *m_txtConta;
     QLineEdit *m_txtNome;

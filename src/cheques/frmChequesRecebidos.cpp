@@ -1,7 +1,6 @@
 #include "cheques/frmChequesRecebidos.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,6 +30,7 @@
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/ComboItems.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Grade.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
@@ -89,28 +89,26 @@ QString codigoAba(int indice)
 
 // The grid's columns 0 to 14: caption and width in twips; column 15, the cheque's code, keeps
 // the grid's own caption and width.
-// A sample of the column's usual content: the column is never narrower than it, whatever the font.
 struct Coluna {
     const char *legenda;
     int largura;
-    const char *amostra;
 };
 const std::array<Coluna, 15> Colunas = {{
-    {"Código", 1000, "00000000"},
-    {"Responsável", 3500, ""},
-    {"CPF/CNPJ", 1900, "00.000.000/0000-00"},
-    {"Sacado", 3500, ""},
-    {"Banco", 800, "000"},
-    {"Agência", 1000, "00000"},
-    {"Conta", 1000, "00000000"},
-    {"Cheque", 1000, "000000"},
-    {"Dt. Base", 1100, "00/00/0000"},
-    {"Vencimento", 1100, "00/00/0000"},
-    {"Venc. Real", 1100, "00/00/0000"},
-    {"Valor", 1500, "000.000,00"},
-    {"Líquido", 1500, "000.000,00"},
-    {"Status", 700, "AB"},
-    {"Observações", 2500, ""},
+    {"Código", 1000},
+    {"Responsável", 3500},
+    {"CPF/CNPJ", 1900},
+    {"Sacado", 3500},
+    {"Banco", 800},
+    {"Agência", 1000},
+    {"Conta", 1000},
+    {"Cheque", 1000},
+    {"Dt. Base", 1100},
+    {"Vencimento", 1100},
+    {"Venc. Real", 1100},
+    {"Valor", 1500},
+    {"Líquido", 1500},
+    {"Status", 700},
+    {"Observações", 2500},
 }};
 constexpr int ColunaValor = 11, ColunaLiquido = 12;
 
@@ -280,25 +278,8 @@ void frmChequesRecebidos::montaFaceLista()
     m_frGridCheque = new QFrame(this);
     m_frGridCheque->setObjectName(QStringLiteral("frGridCheque"));
     m_frGridCheque->setFrameShape(QFrame::StyledPanel);
-    m_dgrCheques = new QTableView(m_frGridCheque);
-    m_dgrCheques->setObjectName(QStringLiteral("dgrCheques"));
-    m_dgrCheques->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_dgrCheques->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_dgrCheques->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_dgrCheques->setAlternatingRowColors(true);
-    m_dgrCheques->setWordWrap(false);
-    m_dgrCheques->setTabKeyNavigation(false);
-    m_dgrCheques->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_dgrCheques->verticalHeader()->setDefaultSectionSize(m_dgrCheques->fontMetrics().height() + 6);
-    m_dgrCheques->verticalHeader()->hide(); // the highlighted row marks the current cheque
-    m_dgrCheques->horizontalHeader()->setHighlightSections(false);
-    m_dgrCheques->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_modelo = new db::RecordsetModel(nullptr, this);
-    m_dgrCheques->setModel(m_modelo);
-    connect(m_dgrCheques->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) {
-                if (!m_sincronizando && atual.isValid()) m_modelo->setCurrentRow(atual.row());
-            });
+    m_dgrCheques = new ui::Grade(m_frGridCheque, QStringLiteral("dgrCheques"), m_modelo);
     // Today's totals do not depend on the row: while the user moves through the grid they are read
     // once the moves pause, so that holding an arrow key on a large file never lags behind.
     m_relogioHoje = new QTimer(this);
@@ -876,17 +857,7 @@ void frmChequesRecebidos::RelerLista()
 
 void frmChequesRecebidos::MostraLinhaAtual()
 {
-    const int linha = m_dtCheque ? m_dtCheque->absolutePosition() : -1;
-    m_sincronizando = true;
-    if (linha >= 0) {
-        const int coluna = std::max(0, m_dgrCheques->currentIndex().column());
-        const QModelIndex i = m_modelo->index(linha, coluna);
-        m_dgrCheques->setCurrentIndex(i);
-        m_dgrCheques->scrollTo(i);
-    } else {
-        m_dgrCheques->setCurrentIndex({});
-    }
-    m_sincronizando = false;
+    m_dgrCheques->mostraLinhaAtual();
     m_relogioHoje->stop();
     dtCheque_Reposition();
 }
@@ -899,11 +870,8 @@ void frmChequesRecebidos::AtzGrid()
         for (const Coluna &c : Colunas)
             legendas << QString::fromUtf8(c.legenda);
         m_modelo->setCaptions(legendas);
-        const QFontMetrics fm = m_dgrCheques->fontMetrics();
         for (size_t i = 0; i < Colunas.size(); ++i)
-            m_dgrCheques->setColumnWidth(
-                int(i), std::max(ui::twipsToPixels(Colunas[i].largura),
-                                 fm.horizontalAdvance(QString::fromLatin1(Colunas[i].amostra)) + 12));
+            m_dgrCheques->setColumnWidth(int(i), ui::twipsToPixels(Colunas[i].largura));
         // Money columns right-aligned in the program's money format.
         m_modelo->setColumnFormat(ColunaValor, db::RecordsetModel::Format::Money);
         m_modelo->setColumnFormat(ColunaLiquido, db::RecordsetModel::Format::Money);

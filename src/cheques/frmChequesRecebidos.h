@@ -21,7 +21,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 class QTimer;
 
 namespace db
@@ -32,6 +31,7 @@ class RecordsetModel;
 
 namespace ui
 {
+class Grade;
 class MaskedEdit;
 class ToggleButton;
 class ToggleTabs;
@@ -204,7 +204,6 @@ class frmChequesRecebidos : public ui::Janela
     std::unique_ptr<db::Recordset> m_dtBase;
     std::unique_ptr<db::Recordset> m_dtAux;
     report::ReportControl m_rptCheques;
-    bool m_sincronizando = false; // the grid is being moved to dtCheque's row by code
     bool m_combosPreenchidos = false;
     int m_codigoEditado = 0; // the held row of edit mode
     // The boxes the deságio, IOF and net were last fixed for (a typed net, a loaded cheque).
@@ -223,7 +222,7 @@ class frmChequesRecebidos : public ui::Janela
     ui::ToggleButton *m_cmdTodos = nullptr;
     QLabel *m_lblTotal = nullptr;
     QFrame *m_frGridCheque = nullptr;
-    QTableView *m_dgrCheques = nullptr;
+    ui::Grade *m_dgrCheques = nullptr;
     db::RecordsetModel *m_modelo = nullptr;
     QLabel *m_lblFiltro = nullptr;
     QRadioButton *m_optCli = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/db/RecordsetModel.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Grade.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Navegador.h"
 #include "platform/widgets/NumericBox.h"
@@ -23,7 +24,6 @@
 #include "shell/services/Documentos.h"
 #include "shell/services/Relatorio.h"
 #include "shell/services/Tessar.h"
-#include "discount/Grade.h"
 #include "discount/JanelaDesconto.h"
 
 namespace
@@ -88,7 +88,7 @@ void frmDesagio::criaControles()
     m_text2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     lugar->addWidget(m_text2, 0, 0);
     m_modelo = new db::RecordsetModel(nullptr, this);
-    m_dgrCheques = discount::criaGrade(frGridCheque, QStringLiteral("dgrCheques"), m_modelo);
+    m_dgrCheques = new ui::Grade(frGridCheque, QStringLiteral("dgrCheques"), m_modelo);
     lugar->addWidget(m_dgrCheques, 0, 0);
     connect(m_dgrCheques, &QTableView::doubleClicked, this, [this] { cmdDesagio_Click(); });
     // The total does not depend on the row: it follows the moves once the grid has painted.
@@ -138,7 +138,7 @@ void frmDesagio::criaControles()
     m_navegacao = new ui::Navegador(this);
     m_navegacao->setObjectName(QStringLiteral("dtCheque"));
     connect(m_navegacao, &ui::Navegador::reposicionado, this, [this] {
-        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+        m_dgrCheques->mostraLinhaAtual();
         m_relogioTotal->start();
     });
     botoes->addWidget(m_navegacao);
@@ -181,7 +181,7 @@ void frmDesagio::Form_Load()
         m_modelo->setRecordset(m_dtCheque.get());
         m_navegacao->setRecordset(m_dtCheque.get());
         AtzGrid();
-        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+        m_dgrCheques->mostraLinhaAtual();
         m_relogioTotal->start();
         for (QWidget *w : {static_cast<QWidget *>(m_cmdDesagioTodos), static_cast<QWidget *>(m_cmdRelatorio),
                            static_cast<QWidget *>(m_cmdOk), static_cast<QWidget *>(m_navegacao)})
@@ -215,7 +215,7 @@ void frmDesagio::recarrega()
     m_dtCheque->requery();
     m_modelo->refresh();
     AtzGrid();
-    discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+    m_dgrCheques->mostraLinhaAtual();
     m_relogioTotal->start();
 }
 
@@ -298,7 +298,7 @@ void frmDesagio::cmdDesagio_Click()
         }
         recarrega();
         m_buscaFalhou = !m_dtCheque->findFirst(QStringLiteral("CODIGO = ?"), {codigo});
-        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+        m_dgrCheques->mostraLinhaAtual();
         m_relogioTotal->start();
     });
 }
@@ -318,7 +318,7 @@ void frmDesagio::cmdDesagioTodos_Click()
         recarrega();
         m_dtCheque->moveFirst();
         m_buscaFalhou = false;
-        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+        m_dgrCheques->mostraLinhaAtual();
     });
 }
 

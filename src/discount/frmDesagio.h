@@ -14,7 +14,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QTimer;
 class QWidget;
 
@@ -26,6 +25,7 @@ class RecordsetModel;
 
 namespace ui
 {
+class Grade;
 class Navegador;
 }
 
@@ -73,7 +73,7 @@ class frmDesagio : public ui::Janela
     db::BackgroundRead m_leituraTotal;
 
     QLabel *m_lblTotal = nullptr;
-    QTableView *m_dgrCheques = nullptr;
+    ui::Grade *m_dgrCheques = nullptr;
     QLineEdit *m_text2 = nullptr;
     QFrame *m_frConfig = nullptr;
     QLineEdit *m_txtTxMensal = nullptr;

@@ -13,6 +13,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
+#include "platform/widgets/Grade.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
@@ -24,7 +25,6 @@
 #include "shell/services/ExecutaSQL.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
-#include "discount/Grade.h"
 #include "discount/JanelaDesconto.h"
 
 namespace
@@ -59,7 +59,7 @@ void frmSimula::criaControles()
     m_frGridCheque = new QFrame(this);
     m_frGridCheque->setObjectName(QStringLiteral("frGridCheque"));
     m_modelo = new db::RecordsetModel(nullptr, this);
-    m_dgrCheques = discount::criaGrade(m_frGridCheque, QStringLiteral("dgrCheques"), m_modelo);
+    m_dgrCheques = new ui::Grade(m_frGridCheque, QStringLiteral("dgrCheques"), m_modelo);
     (new QVBoxLayout(m_frGridCheque))->addWidget(m_dgrCheques);
     connect(m_dgrCheques, &QTableView::doubleClicked, this, [this] { cmdAlterar_Click(); });
     // The sum of the face values follows each move of the list, once the grid has painted.
@@ -190,7 +190,7 @@ void frmSimula::Form_Activate()
             }
             // The load has just read the list: reading it again would only repeat the same rows.
             AtzGrid();
-            discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+            m_dgrCheques->mostraLinhaAtual();
             m_relogioTotal->start();
             return;
         }
@@ -359,7 +359,7 @@ void frmSimula::atualizaLista()
     m_dtCheque->requery();
     m_modelo->refresh();
     AtzGrid();
-    discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+    m_dgrCheques->mostraLinhaAtual();
     m_relogioTotal->start();
 }
 
@@ -413,7 +413,7 @@ void frmSimula::grava(bool novo)
         m_dtCheque->moveLast();
     else
         m_dtCheque->findFirst(QStringLiteral("id = ?"), {id});
-    discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+    m_dgrCheques->mostraLinhaAtual();
     m_relogioTotal->start();
 }
 
@@ -541,6 +541,6 @@ void frmSimula::abandonaEdicao()
         LimparCampos();
         m_txtDataBase->setText(os::today().toString(QStringLiteral("dd/MM/yyyy")));
         m_dtCheque->moveFirst();
-        discount::mostraLinhaAtual(m_dgrCheques, m_modelo);
+        m_dgrCheques->mostraLinhaAtual();
     });
 }

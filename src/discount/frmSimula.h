@@ -16,7 +16,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QTimer;
 
 namespace db
@@ -27,6 +26,7 @@ class RecordsetModel;
 
 namespace ui
 {
+class Grade;
 class MaskedEdit;
 }
 
@@ -85,7 +85,7 @@ class frmSimula : public ui::Janela
 
     QLabel *m_lblTotal = nullptr;
     QFrame *m_frGridCheque = nullptr;
-    QTableView *m_dgrCheques = nullptr;
+    ui::Grade *m_dgrCheques = nullptr;
     QFrame *m_frEditCheque = nullptr;
     ui::MaskedEdit *m_txtDataBase = nullptr;
     ui::MaskedEdit *m_txtVencimento = nullptr;

@@ -11,6 +11,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
+#include "platform/widgets/Grade.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
 
@@ -26,22 +27,9 @@ JanelaLista::JanelaLista(const QString &nome, const QString &titulo, const QStri
     resize(ui::twipsToPixels(9120), ui::twipsToPixels(5865));
 
     auto *quadroGrade = new QGroupBox(this);
-    m_DBGrid1 = new QTableView(quadroGrade);
-    m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_DBGrid1->setWordWrap(false);
-    m_DBGrid1->setTabKeyNavigation(false);
-    m_DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_DBGrid1->verticalHeader()->setDefaultSectionSize(m_DBGrid1->fontMetrics().height() + 6);
-    m_DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_modelo = new db::RecordsetModel(nullptr, this);
-    m_DBGrid1->setModel(m_modelo);
-    connect(m_DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) {
-                if (!m_sincronizando && atual.isValid()) m_modelo->setCurrentRow(atual.row());
-            });
+    m_DBGrid1 = new ui::Grade(quadroGrade, QStringLiteral("DBGrid1"), m_modelo);
+    m_DBGrid1->setAlternatingRowColors(false);
     (new QVBoxLayout(quadroGrade))->addWidget(m_DBGrid1);
 
     auto botao = [this](const char *nomeBotao, const QString &legenda) {
@@ -92,16 +80,7 @@ void JanelaLista::abreLista(const QString &fonte)
 
 void JanelaLista::mostraAtual()
 {
-    const int linha = m_Data1 ? m_Data1->absolutePosition() : -1;
-    m_sincronizando = true;
-    if (linha >= 0) {
-        const QModelIndex i = m_modelo->index(linha, m_colunaAtual);
-        m_DBGrid1->setCurrentIndex(i);
-        m_DBGrid1->scrollTo(i);
-    } else {
-        m_DBGrid1->setCurrentIndex({});
-    }
-    m_sincronizando = false;
+    m_DBGrid1->mostraLinhaAtual(m_colunaAtual);
 }
 
 bool JanelaLista::haLinhaAtual() const

@@ -8,7 +8,11 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableView;
+
+namespace ui
+{
+class Grade;
+}
 
 namespace db
 {
@@ -40,7 +44,7 @@ class JanelaLista : public ui::Janela
     // A row is current: neither end, nor a deleted row.
     bool haLinhaAtual() const;
 
-    QTableView *m_DBGrid1;
+    ui::Grade *m_DBGrid1;
     QLineEdit *m_txtLoc;
     QPushButton *m_cmdNovo;
     QPushButton *m_cmdAlterar;
@@ -55,7 +59,6 @@ class JanelaLista : public ui::Janela
     int m_colunaAtual = 0; // the grid column the current row's cell is shown in
 
   private:
-    bool m_sincronizando = false;
 };
 
 } // namespace mailing

@@ -8,6 +8,7 @@
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/EnterAsTab.h"
+#include "platform/widgets/Grade.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
 #include "mailing/FonteAberta.h"

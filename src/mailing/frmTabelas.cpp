@@ -10,6 +10,7 @@
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Grade.h"
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Rotinas.h"

@@ -41,21 +41,21 @@ void Grade::vincula(db::RecordsetModel *modelo)
     garanteLarguras();
 }
 
-void Grade::mostraLinhaAtual()
+void Grade::mostraLinhaAtual(int coluna)
 {
     if (!m_modelo) return;
     QObject::disconnect(m_aoCarregar);
     int linha = m_modelo->currentRow();
     if (linha >= m_modelo->rowCount() && m_modelo->loading()) {
-        m_aoCarregar = connect(m_modelo, &db::RecordsetModel::loaded, this, [this] {
+        m_aoCarregar = connect(m_modelo, &db::RecordsetModel::loaded, this, [this, coluna] {
             QObject::disconnect(m_aoCarregar);
-            mostraLinhaAtual();
+            mostraLinhaAtual(coluna);
         });
         linha = -1;
     }
     m_sincronizando = true;
     if (linha >= 0 && linha < m_modelo->rowCount()) {
-        int coluna = currentIndex().column();
+        if (coluna < 0 || coluna >= m_modelo->columnCount()) coluna = currentIndex().column();
         if (coluna < 0 || isColumnHidden(coluna)) coluna = std::max(0, horizontalHeader()->logicalIndex(0));
         const QModelIndex indice = m_modelo->index(linha, coluna);
         selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

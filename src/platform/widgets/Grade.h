@@ -24,10 +24,10 @@ class Grade : public QTableView
     // Bound to a record set's model: the row the user moves to becomes the set's current row.
     void vincula(db::RecordsetModel *modelo);
     db::RecordsetModel *modelo() const { return m_modelo; }
-    // Shows the set's current row as the grid's, in the current column (else the first one shown),
-    // after the window moved the set itself; none when the set stands at BOF/EOF. A row past the
-    // rows the grid holds yet is shown once the rest of the set has come.
-    void mostraLinhaAtual();
+    // Shows the set's current row as the grid's, in the given column (else the current one, else the
+    // first one shown), after the window moved the set itself; none when the set stands at BOF/EOF.
+    // A row past the rows the grid holds yet is shown once the rest of the set has come.
+    void mostraLinhaAtual(int coluna = -1);
 
     // The least width of a column at the grid's font.
     int larguraMinima(int coluna) const;

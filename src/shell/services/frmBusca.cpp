@@ -25,6 +25,7 @@
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Grade.h"
 #include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Documentos.h"
@@ -257,16 +258,13 @@ frmBusca::frmBusca(QWidget *parent)
     modo->addStretch();
 
     m_modelo = new db::RecordsetModel(nullptr, this);
-    m_List1 = new QTableView(this);
-    m_List1->setObjectName(QStringLiteral("List1"));
-    m_List1->setModel(m_modelo);
-    m_List1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List1->setEditTriggers(QAbstractItemView::NoEditTriggers); // nothing here writes rows
-    m_List1->setSortingEnabled(false);
+    m_List1 = new ui::Grade(this, QStringLiteral("List1"), m_modelo);
+    // The list keeps its row numbers, Tab through its cells and its own colours.
+    m_List1->verticalHeader()->show();
+    m_List1->setTabKeyNavigation(true);
+    m_List1->setAlternatingRowColors(false);
     m_List1->horizontalHeader()->setSectionsClickable(true);
     m_List1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_List1->verticalHeader()->setDefaultSectionSize(m_List1->fontMetrics().height() + 6);
 
     m_Command1 = new QPushButton(QStringLiteral("[F2]  &Selecionar"), this);
     m_Command1->setObjectName(QStringLiteral("Command1"));
@@ -320,10 +318,6 @@ frmBusca::frmBusca(QWidget *parent)
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmBusca::cmdCancelar_Click);
     connect(m_List1, &QTableView::doubleClicked, this, [this](const QModelIndex &) { List1_DblClick(); });
     connect(m_List1->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmBusca::List1_HeadClick);
-    connect(m_List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) {
-                if (atual.isValid()) m_modelo->setCurrentRow(atual.row());
-            });
 }
 
 frmBusca::~frmBusca()

@@ -17,7 +17,11 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
+
+namespace ui
+{
+class Grade;
+}
 
 namespace db
 {
@@ -136,7 +140,7 @@ class frmBusca : public ui::Janela
     QLineEdit *m_Text1 = nullptr;
     QRadioButton *m_optLike = nullptr;
     QRadioButton *m_optExato = nullptr;
-    QTableView *m_List1 = nullptr;
+    ui::Grade *m_List1 = nullptr;
     QPushButton *m_Command1 = nullptr;
     QPushButton *m_cmdOk = nullptr;
     QPushButton *m_cmdCancelar = nullptr;
