@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/db/Currency.h"
@@ -103,6 +104,21 @@ struct Placed {
     bool continuation;
 };
 
+// A layout in progress: the bands of the rows read so far and the pages they fill.
+struct Progress {
+    QList<Band> bands;
+    QList<QList<Placed>> pages = QList<QList<Placed>>(1);
+    struct Group {
+        int begin, end; // its rows
+    };
+    QList<Group> groups; // open at `row`, outermost first
+    int row = 0;         // the next row to lay out
+    bool bandsDone = false;
+    int nextBand = 0; // the next band to place on a page
+    double y = 0;
+    QList<int> open; // of each group level, the header band carried to a new page (-1: none)
+};
+
 } // namespace
 
 struct ReportDocument::Impl {
@@ -110,11 +126,27 @@ struct ReportDocument::Impl {
     QList<Template> groupHeaders, groupRights, groupFooters;
     QList<Template> cardLabels, cardTexts, labelTexts, summaryTexts;
 
-    // Device geometry of the paint in progress.
+    // Device geometry of the layout or paint in progress.
     double kx = 1, ky = 1;
     double pageW = 210, pageH = 297;
     double contentW = 186;
     QList<double> columnX, columnW;
+
+    struct Geometry {
+        double kx, ky, pageW, pageH, contentW;
+        QList<double> columnX, columnW;
+    };
+    Geometry geometry() const { return {kx, ky, pageW, pageH, contentW, columnX, columnW}; }
+    void setGeometry(const Geometry &g)
+    {
+        kx = g.kx;
+        ky = g.ky;
+        pageW = g.pageW;
+        pageH = g.pageH;
+        contentW = g.contentW;
+        columnX = g.columnX;
+        columnW = g.columnW;
+    }
 
     const ReportDefinition &def() const { return data.definition; }
 
@@ -240,7 +272,8 @@ struct ReportDocument::Impl {
         return out;
     }
 
-    void rowBands(QList<Band> &bands, int begin, int end, QPaintDevice *device) const
+    // The bands of rows begin to end, in a group whose first row is groupBegin.
+    void rowBands(QList<Band> &bands, int begin, int end, int groupBegin, QPaintDevice *device) const
     {
         const ReportDefinition &d = def();
         if (d.body == Body::Table) {
@@ -248,7 +281,7 @@ struct ReportDocument::Impl {
                 Band b;
                 b.kind = Band::Row;
                 b.height = RowH;
-                b.shaded = (r - begin) % 2 == 1;
+                b.shaded = (r - groupBegin) % 2 == 1;
                 for (const ColumnDef &c : d.columns)
                     b.cells << singleLine(formatValue(value(r, c.field), c.format));
                 bands << b;
@@ -284,64 +317,46 @@ struct ReportDocument::Impl {
         }
     }
 
-    void groupBands(QList<Band> &bands, int level, int begin, int end, QPaintDevice *device) const
+    void groupHeader(QList<Band> &bands, int level, int i, int j) const
     {
-        const ReportDefinition &d = def();
-        if (level == d.groups.size()) {
-            rowBands(bands, begin, end, device);
-            return;
+        if (def().groups[level].newPage && i > 0) {
+            Band br;
+            br.kind = Band::PageBreak;
+            bands << br;
         }
-        const GroupDef &g = d.groups[level];
-        for (int i = begin; i < end;) {
-            int j = i + 1;
-            while (j < end && sameKey(level, i, j))
-                ++j;
-            if (g.newPage && i > 0) {
-                Band br;
-                br.kind = Band::PageBreak;
-                bands << br;
-            }
-            Band h;
-            h.kind = Band::GroupHeader;
-            h.level = level;
-            h.height = GroupH;
-            h.left = singleLine(eval(groupHeaders[level], i, i, j));
-            h.right = singleLine(eval(groupRights[level], i, i, j));
-            if (!h.left.isEmpty() || !h.right.isEmpty()) bands << h;
-            groupBands(bands, level + 1, i, j, device);
-            const QString footer = singleLine(eval(groupFooters[level], i, i, j));
-            const bool totals = d.body == Body::Table && hasTotals();
-            if (!footer.isEmpty() || totals) {
-                Band f;
-                f.kind = Band::GroupFooter;
-                f.level = level;
-                f.height = FooterH;
-                f.left = footer;
-                if (totals) f.cells = totalCells(i, j);
-                bands << f;
-            }
-            Band e;
-            e.kind = Band::GroupEnd;
-            e.level = level;
-            bands << e;
-            i = j;
-        }
+        Band h;
+        h.kind = Band::GroupHeader;
+        h.level = level;
+        h.height = GroupH;
+        h.left = singleLine(eval(groupHeaders[level], i, i, j));
+        h.right = singleLine(eval(groupRights[level], i, i, j));
+        if (!h.left.isEmpty() || !h.right.isEmpty()) bands << h;
     }
 
-    QList<Band> layout(QPaintDevice *device) const
+    void groupFooter(QList<Band> &bands, int level, int i, int j) const
+    {
+        const QString footer = singleLine(eval(groupFooters[level], i, i, j));
+        const bool totals = def().body == Body::Table && hasTotals();
+        if (!footer.isEmpty() || totals) {
+            Band f;
+            f.kind = Band::GroupFooter;
+            f.level = level;
+            f.height = FooterH;
+            f.left = footer;
+            if (totals) f.cells = totalCells(i, j);
+            bands << f;
+        }
+        Band e;
+        e.kind = Band::GroupEnd;
+        e.level = level;
+        bands << e;
+    }
+
+    // The report's closing bands, after every row.
+    void closingBands(QList<Band> &bands, QPaintDevice *device) const
     {
         const ReportDefinition &d = def();
         const int n = int(data.rows.size());
-        QList<Band> bands;
-        if (n == 0) {
-            Band b;
-            b.kind = Band::Empty;
-            b.height = 10;
-            b.left = d.emptyText;
-            bands << b;
-        } else {
-            groupBands(bands, 0, 0, n, device);
-        }
         if (!d.grandTotal.isEmpty()) {
             Band t;
             t.kind = Band::GrandTotal;
@@ -359,7 +374,50 @@ struct ReportDocument::Impl {
                 s.height += l.height;
             bands << s;
         }
-        return bands;
+    }
+
+    // Lays out about `budget` more rows in order: each group opened with its header where its first
+    // row comes and closed with its footer after its last, a group's end found by reading ahead.
+    void layOutRows(Progress &pr, int budget, QPaintDevice *device) const
+    {
+        const ReportDefinition &d = def();
+        const int n = int(data.rows.size());
+        const int levels = int(d.groups.size());
+        if (n == 0 && !pr.bandsDone) {
+            Band b;
+            b.kind = Band::Empty;
+            b.height = 10;
+            b.left = d.emptyText;
+            pr.bands << b;
+        }
+        while (pr.row < n && budget > 0) {
+            while (pr.groups.size() < levels) {
+                const int level = int(pr.groups.size());
+                const int parentEnd = level == 0 ? n : pr.groups.last().end;
+                const int i = pr.row;
+                int j = i + 1;
+                while (j < parentEnd && sameKey(level, i, j))
+                    ++j;
+                groupHeader(pr.bands, level, i, j);
+                pr.groups.append({i, j});
+            }
+            const int begin = levels ? pr.groups.last().begin : 0;
+            const int end = levels ? pr.groups.last().end : n;
+            // A strip of labels is laid out whole.
+            const int next = d.body == Body::Labels ? std::min(end, pr.row + d.labelsAcross) : pr.row + 1;
+            rowBands(pr.bands, pr.row, next, begin, device);
+            budget -= next - pr.row;
+            pr.row = next;
+            while (!pr.groups.isEmpty() && pr.groups.last().end == pr.row) {
+                groupFooter(pr.bands, int(pr.groups.size()) - 1, pr.groups.last().begin,
+                            pr.groups.last().end);
+                pr.groups.removeLast();
+            }
+        }
+        if (pr.row >= n && !pr.bandsDone) {
+            closingBands(pr.bands, device);
+            pr.bandsDone = true;
+        }
     }
 
     bool showsMessage() const { return def().showMessage && !data.message.trimmed().isEmpty(); }
@@ -375,52 +433,60 @@ struct ReportDocument::Impl {
 
     double contentBottom() const { return pageH - MarginBottom - FooterZone; }
 
-    QList<QList<Placed>> paginate(const QList<Band> &bands) const
+    // Places the bands laid out so far on pages; a group header waits for the band it keeps with.
+    void paginate(Progress &pr) const
     {
-        QList<QList<Placed>> pages(1);
         const double top = headerBottom();
         const double bottom = contentBottom();
-        double y = top;
-        QList<int> open(def().groups.size(), -1);
+        const QList<Band> &bands = pr.bands;
+        if (pr.nextBand == 0 && pr.open.isEmpty()) {
+            pr.y = top;
+            pr.open = QList<int>(def().groups.size(), -1);
+        }
         auto newPage = [&](int upToLevel) {
-            pages.append(QList<Placed>());
-            y = top;
-            for (int l = 0; l < upToLevel && l < open.size(); ++l)
-                if (open[l] >= 0) {
-                    pages.last().append({open[l], y, true});
-                    y += bands[open[l]].height;
+            pr.pages.append(QList<Placed>());
+            pr.y = top;
+            for (int l = 0; l < upToLevel && l < pr.open.size(); ++l)
+                if (pr.open[l] >= 0) {
+                    pr.pages.last().append({pr.open[l], pr.y, true});
+                    pr.y += bands[pr.open[l]].height;
                 }
         };
-        for (int i = 0; i < bands.size(); ++i) {
+        for (; pr.nextBand < bands.size(); ++pr.nextBand) {
+            const int i = pr.nextBand;
             const Band &b = bands[i];
             if (b.kind == Band::PageBreak) {
-                if (!pages.last().isEmpty()) newPage(0);
+                if (!pr.pages.last().isEmpty()) newPage(0);
                 continue;
             }
             if (b.kind == Band::GroupEnd) {
-                for (int l = b.level; l < open.size(); ++l)
-                    open[l] = -1;
+                for (int l = b.level; l < pr.open.size(); ++l)
+                    pr.open[l] = -1;
                 continue;
             }
             double need = b.height;
-            if (b.kind == Band::GroupHeader)
-                for (int k = i + 1; k < bands.size(); ++k)
+            if (b.kind == Band::GroupHeader) {
+                bool found = false;
+                for (int k = i + 1; k < bands.size() && !found; ++k)
                     if (bands[k].height > 0) {
                         need += bands[k].height;
-                        break;
+                        found = true;
                     }
-            if (y + need > bottom && !pages.last().isEmpty())
-                newPage(b.kind == Band::GroupHeader ? b.level : int(open.size()));
-            pages.last().append({i, y, false});
-            y += b.height;
+                if (!found && !pr.bandsDone) break;
+            }
+            if (pr.y + need > bottom && !pr.pages.last().isEmpty())
+                newPage(b.kind == Band::GroupHeader ? b.level : int(pr.open.size()));
+            pr.pages.last().append({i, pr.y, false});
+            pr.y += b.height;
             if (b.kind == Band::GroupHeader) {
-                open[b.level] = i;
-                for (int l = b.level + 1; l < open.size(); ++l)
-                    open[l] = -1;
+                pr.open[b.level] = i;
+                for (int l = b.level + 1; l < pr.open.size(); ++l)
+                    pr.open[l] = -1;
             }
         }
-        return pages;
     }
+
+    static bool complete(const Progress &pr) { return pr.bandsDone && pr.nextBand == pr.bands.size(); }
 
     QRectF px(double x, double y, double w, double h) const { return QRectF(x * kx, y * ky, w * kx, h * ky); }
 
@@ -498,8 +564,11 @@ struct ReportDocument::Impl {
         drawText(p, fm, QRectF(MarginX, fy + 0.5, contentW / 2, 5),
                  data.reportName.isEmpty() ? d.title : data.reportName + QStringLiteral(" - ") + d.title,
                  Qt::AlignLeft);
+        // While the rest of the report is still being laid out (pages 0), a page gives its number only.
         drawText(p, fm, QRectF(MarginX + contentW / 2, fy + 0.5, contentW / 2, 5),
-                 QStringLiteral("Página %1 de %2").arg(page).arg(pages), Qt::AlignRight);
+                 pages > 0 ? QStringLiteral("Página %1 de %2").arg(page).arg(pages)
+                           : QStringLiteral("Página %1").arg(page),
+                 Qt::AlignRight);
     }
 
     void paintCells(QPainter &p, const QFontMetricsF &fm, double y, double h, const QStringList &cells) const
@@ -637,10 +706,14 @@ struct ReportDocument::Impl {
 
     void setGeometry(QPagedPaintDevice *device)
     {
+        // The device's paper, so that a sheet or orientation chosen in the print dialog is filled.
+        setGeometry(device, device->pageLayout().fullRect(QPageLayout::Millimeter).size());
+    }
+
+    void setGeometry(const QPaintDevice *device, const QSizeF &size)
+    {
         kx = device->logicalDpiX() / 25.4;
         ky = device->logicalDpiY() / 25.4;
-        // The device's paper, so that a sheet or orientation chosen in the print dialog is filled.
-        const QSizeF size = device->pageLayout().fullRect(QPageLayout::Millimeter).size();
         pageW = size.width();
         pageH = size.height();
         contentW = pageW - 2 * MarginX;
@@ -697,24 +770,71 @@ QPageLayout ReportDocument::pageLayout() const
 
 int ReportDocument::paint(QPagedPaintDevice *device) const
 {
-    d->setGeometry(device);
-    const QList<Band> bands = d->layout(device);
-    const QList<QList<Placed>> pages = d->paginate(bands);
+    ReportPages pages(*this, device);
+    pages.layOut(std::numeric_limits<int>::max());
     QPainter p;
     if (!p.begin(device))
         throw ReportError(err::CannotWrite,
                           QStringLiteral("Não foi possível iniciar a impressão do relatório."));
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const QFont body = reportFont(8);
-    const QFontMetricsF bodyFm(body, device);
-    for (int i = 0; i < pages.size(); ++i) {
+    for (int i = 0; i < pages.count(); ++i) {
         if (i > 0) device->newPage();
-        d->paintHeader(p, i + 1, int(pages.size()));
-        for (const Placed &pl : pages[i])
-            d->paintBand(p, bands[pl.band], pl.y, pl.continuation, body, bodyFm);
+        pages.paintPage(p, i);
     }
     p.end();
-    return int(pages.size());
+    return pages.count();
+}
+
+struct ReportPages::State {
+    ReportDocument::Impl doc; // a copy of its own (the rows shared), with this layout's geometry
+    QPaintDevice *device;
+    Progress progress;
+};
+
+ReportPages::ReportPages(const ReportDocument &document, QPagedPaintDevice *device)
+    : s(std::make_unique<State>(State{*document.d, device, {}}))
+{
+    s->doc.setGeometry(device);
+}
+
+ReportPages::~ReportPages() = default;
+
+bool ReportPages::layOut(int rows)
+{
+    if (!complete()) {
+        s->doc.layOutRows(s->progress, rows, s->device);
+        s->doc.paginate(s->progress);
+    }
+    return complete();
+}
+
+bool ReportPages::complete() const
+{
+    return ReportDocument::Impl::complete(s->progress);
+}
+
+int ReportPages::count() const
+{
+    const int pages = int(s->progress.pages.size());
+    return complete() ? pages : pages - 1;
+}
+
+QSizeF ReportPages::pageSizeMm() const
+{
+    return QSizeF(s->doc.pageW, s->doc.pageH);
+}
+
+void ReportPages::paintPage(QPainter &p, int index) const
+{
+    ReportDocument::Impl &d = s->doc;
+    const ReportDocument::Impl::Geometry layout = d.geometry();
+    d.setGeometry(p.device(), QSizeF(layout.pageW, layout.pageH));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QFont body = reportFont(8);
+    const QFontMetricsF bodyFm(body, p.device());
+    d.paintHeader(p, index + 1, complete() ? count() : 0);
+    for (const Placed &pl : s->progress.pages[index])
+        d.paintBand(p, s->progress.bands[pl.band], pl.y, pl.continuation, body, bodyFm);
+    d.setGeometry(layout);
 }
 
 int ReportDocument::writePdf(const QString &path) const

@@ -5,42 +5,46 @@
 #include <QDialog>
 #include <QPrinter>
 
-class QGraphicsView;
+#include <memory>
+
+class QAbstractScrollArea;
 class QLabel;
-class QPrintPreviewWidget;
+class QTimer;
 
 namespace report
 {
 
-// The print preview window: the report's pages, from which the user prints or saves a PDF.
+class PageView;
+
+// The print preview window: the report's pages, from which the user prints or saves a PDF. It shows
+// the first page as soon as it is laid out and lays out the rest a slice at a time between the
+// window's events, the page count following; printing and PDF lay out every page first.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
   public:
     explicit ReportPreview(const ReportDocument &document, QWidget *parent = nullptr);
+    ~ReportPreview() override;
 
-    QPrintPreviewWidget *previewWidget() const { return m_preview; }
-    int pageCount() const;
+    QAbstractScrollArea *pageView() const;
+    int pageCount() const;       // the pages laid out so far
+    bool layoutComplete() const; // every page laid out
+    int currentPage() const;     // from 1
 
   public slots:
     void printReport();
     void savePdf();
 
-  protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
   private:
+    void layOutMore();
     void updatePageLabel();
-    // The view at the top of the first page, where the report's title is.
-    void showFirstPageTop();
 
     const ReportDocument &m_document;
     QPrinter m_printer;
-    QPrintPreviewWidget *m_preview = nullptr;
+    std::unique_ptr<ReportPages> m_pages;
+    PageView *m_view = nullptr;
     QLabel *m_pageLabel = nullptr;
-    QGraphicsView *m_view = nullptr; // the preview's own view of the pages
-    bool m_userMoved = false;        // the user has scrolled, paged or zoomed: the view is his
+    QTimer *m_layout = nullptr; // lays out the next slice once the window's events are handled
 };
 
 } // namespace report

@@ -6,12 +6,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QGraphicsView>
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <algorithm>
+#include <memory>
 
 #include "Fixture.h"
 #include "TempFolder.h"
@@ -71,6 +78,14 @@ int printReport(const QString &name, const QString &folder, const QString &formu
     c.setSelectionFormula(formula);
     c.setSortFields(sort);
     return c.printToPdf(pdf);
+}
+
+// The shipped statement on a file of that many movements of account "001", set on the control.
+void statementOf(const TempFolder &folder, int movements, report::ReportControl &c)
+{
+    makeMovementsDatabase(folder.path(), movements);
+    QFile::copy(shipped(QStringLiteral("FLU001.rpt")), folder.file(QStringLiteral("FLU001.rpt")));
+    c.setReportFileName(folder.file(QStringLiteral("FLU001.rpt")));
 }
 
 template <typename F> int errorNumber(F f)
@@ -349,10 +364,8 @@ class TestEngine : public QObject
     void previewWindow()
     {
         TempFolder folder;
-        makeMovementsDatabase(folder.path(), 120);
-        QFile::copy(shipped(QStringLiteral("FLU001.rpt")), folder.file(QStringLiteral("FLU001.rpt")));
         report::ReportControl c;
-        c.setReportFileName(folder.file(QStringLiteral("FLU001.rpt")));
+        statementOf(folder, 120, c);
         c.setWindowTitle(QStringLiteral("Visualização de Relatório"));
         c.setWindowState(report::WindowMaximized);
         QString title;
@@ -366,7 +379,7 @@ class TestEngine : public QObject
             maximised = preview->windowState() & Qt::WindowMaximized;
             pages = preview->pageCount();
             // It opens at the top of the first page, where the title is, not scrolled past it.
-            if (auto *view = preview->previewWidget()->findChild<QGraphicsView *>()) {
+            if (auto *view = preview->pageView()) {
                 QScrollBar *bar = view->verticalScrollBar();
                 QTest::qWait(100);
                 scrollable = bar->maximum() > bar->minimum();
@@ -388,6 +401,82 @@ class TestEngine : public QObject
         QVERIFY(atTop);
         QCOMPARE(pages, c.printToPdf(folder.file(QStringLiteral("x.pdf"))));
         QVERIFY(pages >= 2);
+    }
+
+    // A long report: the preview shows its first page before the rest is laid out, and lays out the
+    // rest between the window's events, the page count growing until it is the printed one.
+    void previewShowsFirstPageFirst()
+    {
+        TempFolder folder;
+        report::ReportControl c;
+        statementOf(folder, 6000, c);
+        const report::ReportDocument document(c.prepare());
+        report::ReportPreview preview(document);
+        QVERIFY(preview.pageCount() >= 1);
+        QVERIFY(!preview.layoutComplete());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(!preview.layoutComplete());
+        // The first page is painted on the view while the rest is still being laid out.
+        const QImage shown = preview.pageView()->viewport()->grab().toImage();
+        QVERIFY(!preview.layoutComplete());
+        QVERIFY(shown.pixel(shown.width() / 2, 40) != shown.pixel(2, 2)); // a white sheet on the grey
+
+        // A timer of the window's keeps running meanwhile: the window never stands still for long.
+        QElapsedTimer t, sinceTick;
+        t.start();
+        sinceTick.start();
+        qint64 longest = 0;
+        QTimer other;
+        connect(&other, &QTimer::timeout, [&] {
+            if (!preview.layoutComplete()) longest = std::max(longest, sinceTick.elapsed());
+            sinceTick.restart();
+        });
+        other.start(1);
+        QList<int> counts{preview.pageCount()};
+        while (!preview.layoutComplete() && t.elapsed() < 120000) {
+            QTest::qWait(5);
+            if (preview.pageCount() != counts.last()) counts << preview.pageCount();
+        }
+        QVERIFY(preview.layoutComplete());
+        QVERIFY2(counts.size() > 3, qPrintable(QString::number(counts.size())));
+        QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+        QVERIFY2(longest < 250, qPrintable(QStringLiteral("stood still %1 ms").arg(longest)));
+        QCOMPARE(preview.pageCount(), document.writePdf(folder.file(QStringLiteral("x.pdf"))));
+        QCOMPARE(preview.findChild<QLabel *>(QStringLiteral("pageLabel"))->text(),
+                 QStringLiteral("Página 1 de %1").arg(preview.pageCount()));
+        // The last page can be reached.
+        QTest::keyClick(&preview, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(preview.currentPage(), preview.pageCount());
+    }
+
+    // Closing the preview, or the program dropping it, while pages are still being laid out.
+    void previewClosedWhileLayingOut()
+    {
+        TempFolder folder;
+        report::ReportControl c;
+        statementOf(folder, 6000, c);
+        auto document = std::make_unique<report::ReportDocument>(c.prepare());
+        auto *preview = new report::ReportPreview(*document);
+        preview->show();
+        QTest::qWait(30);
+        QVERIFY(!preview->layoutComplete());
+        preview->reject();
+        delete preview;
+        QTest::qWait(30);
+
+        // Through the control, as the windows run it: closed at once, then the program goes on.
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *p = qobject_cast<report::ReportPreview *>(QApplication::activeModalWidget())) {
+                closed = !p->layoutComplete();
+                p->reject();
+            }
+        });
+        c.run();
+        QVERIFY(closed);
+        QTest::qWait(30);
+        QCOMPARE(c.printToPdf(folder.file(QStringLiteral("x.pdf"))), 116);
     }
 
     // Card and label layouts print one block per row.
