@@ -27,6 +27,7 @@
 #include <cstdio>
 
 #include "platform/db/Database.h"
+#include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/MessageBox.h"
 #include "shell/services/Acesso.h"
@@ -118,12 +119,6 @@ void mostra(frmContasFluxo &w, const QString &conta)
     contas->setCurrentIndex(contas->findText(conta));
 }
 
-// Every page of the preview laid out: it lays them all out before it shows.
-bool layoutCompleto(const report::ReportPreview *)
-{
-    return true;
-}
-
 // "&Extrato" of account "002" (a tenth of the movements): from "Sim" to the preview's first page
 // on the screen, then until every page is laid out.
 bool extrato(const QString &path, db::Database &db)
@@ -156,7 +151,7 @@ bool extrato(const QString &path, db::Database &db)
             auto *vista = p->findChild<QAbstractScrollArea *>();
             if (primeiraMs < 0 && p->pageCount() >= 1 && vista && bench::naTela(vista->viewport()))
                 primeiraMs = double(t.nsecsElapsed()) / 1e6;
-            if (primeiraMs >= 0 && layoutCompleto(p)) {
+            if (primeiraMs >= 0 && p->layoutComplete()) {
                 todasMs = double(t.nsecsElapsed()) / 1e6;
                 paginas = p->pageCount();
                 olho.stop();
@@ -178,6 +173,26 @@ bool extrato(const QString &path, db::Database &db)
     bench::info(QString("statement of %1 movements: pages").arg(movimentos), QString::number(paginas));
     bench::info("  \"Sim\" to the first page on the screen (ms)", bench::list(primeira));
     bench::info("  \"Sim\" to every page laid out (ms)", bench::list(todas));
+    // Where the wait goes: the walk the statement writes first, the rows read, the first page laid out.
+    {
+        QElapsedTimer parte;
+        parte.start();
+        contas::GravaSaldosCorrentes(db, "002");
+        const double caminhada = double(parte.nsecsElapsed()) / 1e6;
+        report::ReportControl c;
+        c.setReportFileName(QFileInfo(path).dir().filePath("FLU001.rpt"));
+        c.setSelectionFormula(contas::FormulaConta("002"));
+        parte.restart();
+        report::ReportData dados = c.prepare();
+        const double leitura = double(parte.nsecsElapsed()) / 1e6;
+        parte.restart();
+        const report::ReportDocument documento(std::move(dados));
+        const report::ReportPreview previa(documento);
+        const double pagina = double(parte.nsecsElapsed()) / 1e6;
+        bench::info(
+            "  of which: running balances written / rows read / first page laid out (ms)",
+            QString("%1 / %2 / %3").arg(caminhada, 0, 'f', 0).arg(leitura, 0, 'f', 0).arg(pagina, 0, 'f', 0));
+    }
     if (primeira.contains(-1)) {
         bench::info("  the preview never showed its first page", "MISSED");
         return false;
