@@ -233,10 +233,7 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
 
     ui::installEnterAsTab(this);
     aoPerderFoco(m_txtData, [this] { trata(QStringLiteral("txtData_LostFocus"), [&] { txtData_LostFocus(); }); });
-    aoPerderFoco(m_txtDescricao, [this] {
-        trata(QStringLiteral("txtDescrição_LostFocus"),
-              [&] { m_txtDescricao->setText(m_txtDescricao->text().toUpper()); });
-    });
+    maiusculasAoSair(m_txtDescricao);
     aoPerderFoco(m_txtCheque, [this] {
         trata(QStringLiteral("txtCheque_LostFocus"),
               [&] { m_txtCheque->setText(contas::FormataCheque(m_txtCheque->text())); });

@@ -195,7 +195,7 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     ui::installEnterAsTab(this);
     for (QLineEdit *c : {m_txtNome, static_cast<QLineEdit *>(m_txtBanco), m_txtAgencia, m_txtConta,
                          m_txtNomeBanco, m_txtNomeAgencia})
-        aoPerderFoco(c, [c] { c->setText(c->text().toUpper()); });
+        maiusculasAoSair(c);
     connect(m_cmdNovo, &QPushButton::clicked, this, &frmContasTipos::cmdNovo_Click);
     connect(m_cmdAlterar, &QPushButton::clicked, this, &frmContasTipos::cmdAlterar_Click);
     connect(m_cmdExcluir, &QPushButton::clicked, this, &frmContasTipos::cmdExcluir_Click);

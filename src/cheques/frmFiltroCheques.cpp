@@ -153,7 +153,7 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     aoPerderFoco(m_txtDesdeD, [this] { txtDesdeD_LostFocus(); });
     aoPerderFoco(m_txtAteD, [this] { txtAteD_LostFocus(); });
     aoPerderFoco(m_txtCliente, [this] { txtCliente_LostFocus(); });
-    aoPerderFoco(m_txtSacado, [this] { txtSacado_LostFocus(); });
+    normalizaAoSair(m_txtSacado, [this] { txtSacado_LostFocus(); });
     ui::installEnterAsTab(this);
 
     connect(m_cmdBuscarCliente, &QPushButton::clicked, this, &frmFiltroCheques::cmdBuscarCliente_Click);

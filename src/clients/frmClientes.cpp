@@ -260,7 +260,7 @@ void frmClientes::montaDados(QWidget *aba)
 
     // Upper case on leaving; the complement at every change.
     for (QLineEdit *c : {m_txtNome, m_txtIE, m_txtEndereco, m_txtBairro, m_txtCidade, m_txtEstado})
-        aoPerderFoco(c, [c] { c->setText(c->text().toUpper()); });
+        maiusculasAoSair(c);
     connect(m_txtComplemento, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int pos = m_txtComplemento->cursorPosition();
         m_txtComplemento->setText(t.toUpper());

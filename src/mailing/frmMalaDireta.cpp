@@ -151,9 +151,9 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
     aplicaModo(ui::Modo::Consulta);
 
     for (QLineEdit *c : {m_txtNome, m_txtAc, m_txtendereco, m_txtbairro, m_txtcidade, m_txtestado})
-        aoPerderFoco(c, [c] { c->setText(c->text().toUpper()); });
-    aoPerderFoco(m_Text1, [this] { m_Text1->setPlainText(m_Text1->toPlainText().toUpper()); });
-    aoPerderFoco(m_cboclassif, [this] { cboclassif_LostFocus(); });
+        maiusculasAoSair(c);
+    maiusculasAoSair(m_Text1);
+    normalizaAoSair(m_cboclassif, [this] { cboclassif_LostFocus(); });
     ui::installEnterAsTab(this);
     ui::installKeyPreview(this, [this](QKeyEvent *tecla) { return Form_KeyDown(tecla); });
 

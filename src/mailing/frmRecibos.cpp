@@ -104,18 +104,9 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
 
     setBotaoCancelar(m_cmdCancelar);
     ui::installEnterAsTab(this);
-    aoPerderFoco(m_txtrecebemosde, [this] {
-        trata(QStringLiteral("txtrecebemosde_LostFocus"),
-              [&] { m_txtrecebemosde->setText(m_txtrecebemosde->text().toUpper()); });
-    });
-    aoPerderFoco(m_txtassinante, [this] {
-        trata(QStringLiteral("txtassinante_LostFocus"),
-              [&] { m_txtassinante->setText(m_txtassinante->text().toUpper()); });
-    });
-    aoPerderFoco(m_txtreferente, [this] {
-        trata(QStringLiteral("txtreferente_LostFocus"),
-              [&] { m_txtreferente->setPlainText(m_txtreferente->toPlainText().toUpper()); });
-    });
+    for (QWidget *c : {static_cast<QWidget *>(m_txtrecebemosde), static_cast<QWidget *>(m_txtassinante),
+                       static_cast<QWidget *>(m_txtreferente)})
+        maiusculasAoSair(c);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmRecibos::cmdOk_Click);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmRecibos::cmdCancelar_Click);
 }

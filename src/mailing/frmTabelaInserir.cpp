@@ -67,7 +67,7 @@ frmTabelaInserir::frmTabelaInserir(QWidget *parent) : ui::Janela(QStringLiteral(
     setBotaoCancelar(m_Command2);
     filtraTeclas(m_txtCodigo, Tessar::FiltroTecla(QStringLiteral("D")));
     aoPerderFoco(m_txtCodigo, [this] { txtCodigo_LostFocus(); });
-    aoPerderFoco(m_txtNome, [this] { txtNome_LostFocus(); });
+    normalizaAoSair(m_txtNome, [this] { txtNome_LostFocus(); });
     ui::installEnterAsTab(this);
     ui::installKeyPreview(this, [this](QKeyEvent *tecla) { return Form_KeyDown(tecla); });
     connect(m_Command1, &QPushButton::clicked, this, &frmTabelaInserir::Command1_Click);

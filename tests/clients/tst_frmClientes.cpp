@@ -256,16 +256,23 @@ void tst_frmClientes::fechoComFalha()
     QCOMPARE(clientes_(d->banco), AnaBruno);
 }
 
-// With the checks passed, the close box stores the row and closes.
+// With the checks passed, the close box stores the row and closes; what it stores is what leaving
+// each box makes of it, the box left by a correction's move and the box still holding the focus too.
 void tst_frmClientes::fechoGrava()
 {
     frmClientes w;
     mostra(w);
     botao(w, "cmdNovo")->click();
-    digita(filho(w, "txtNome"), QStringLiteral("zeca"));
+    digita(filho(w, "txtBairro"), QStringLiteral("vila nova"));
+    QVERIFY(!w.close());
+    QCOMPARE(textos(), QStringList{clientes::MsgNome});
+    QVERIFY(filho(w, "txtNome")->hasFocus());
+    QTest::keyClicks(filho(w, "txtNome"), QStringLiteral("zeca"));
     QVERIFY(w.close());
     QCOMPARE(clientes_(d->banco),
-             AnaBruno + QStringLiteral("\nCODIGO=00000003|TIPO=F|NOME=zeca|CPF=|LIMITE=0|") + Nulos);
+             AnaBruno + QStringLiteral("\nCODIGO=00000003|TIPO=F|NOME=ZECA|CPF=|LIMITE=0|") + Nulos);
+    QCOMPARE(d->banco.select(QStringLiteral("SELECT BAIRRO FROM CLIENTES WHERE CODIGO = '00000003'")).at(0, QStringLiteral("BAIRRO")).toString(),
+             QStringLiteral("VILA NOVA"));
 }
 
 // The window opens in name order at the first client by name; the navigator moves; the order

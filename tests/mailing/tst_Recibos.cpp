@@ -22,6 +22,7 @@ class TstRecibos : public QObject
     void conferencia_data();
     void conferencia();
     void dialogoNovo();
+    void gravarPelaTeclaDeAcesso();
     void dialogoCancelar();
     void dialogoAlteracao();
     void semRecibos();
@@ -203,6 +204,42 @@ void TstRecibos::dialogoNovo()
     QCOMPARE(Tessar::Recibo.Valor, *db::Currency::fromText(QStringLiteral("1234,56")));
     QCOMPARE(Tessar::Recibo.Data, QDate(2024, 3, 15));
     QCOMPARE(Tessar::Recibo.Referente, QStringLiteral("ALUGUEL"));
+    QVERIFY(pasta.erros.isEmpty());
+}
+
+// Saved by its access key, which leaves no box: what is stored is what leaving each box makes of
+// it, the box the save's check sent the focus to included.
+void TstRecibos::gravarPelaTeclaDeAcesso()
+{
+    PastaMala pasta;
+    Tessar::Recibo = {};
+    Tessar::Recibo.Modo = QStringLiteral("NOVO");
+    Tessar::Recibo.Data = QDate(2024, 3, 15);
+    frmRecibos d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.findChild<QLineEdit *>(QStringLiteral("txtassinante"))->setText(QStringLiteral("JOSÉ"));
+    d.findChild<QLineEdit *>(QStringLiteral("txtValor"))->setText(QStringLiteral("10,00"));
+    auto *nome = d.findChild<QLineEdit *>(QStringLiteral("txtrecebemosde"));
+    auto *referente = d.findChild<QPlainTextEdit *>(QStringLiteral("txtreferente"));
+    referente->setFocus(Qt::TabFocusReason);
+    // Alt+G refused by a check: the message, then the focus on the box it names.
+    const auto recusa = [&](const QString &mensagem, QWidget *caixa) {
+        QTest::keyClick(&d, Qt::Key_G, Qt::AltModifier);
+        // The access key clicks once its button is shown pressed.
+        QTRY_COMPARE(ui::shownMessages().size(), 1);
+        QCOMPARE(PastaMala::mensagens(), QStringList{mensagem});
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), caixa);
+    };
+    recusa(QStringLiteral("Digite para quem é o recibo!"), nome);
+    QTest::keyClicks(nome, QStringLiteral("fulano"));
+    recusa(QStringLiteral("Digite a referência do recebo!"), referente);
+    QTest::keyClicks(referente, QStringLiteral("teste"));
+    QTest::keyClick(&d, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(!d.isVisible());
+    QCOMPARE(Tessar::Recibo.Nome, QStringLiteral("FULANO"));
+    QCOMPARE(Tessar::Recibo.Referente, QStringLiteral("TESTE"));
     QVERIFY(pasta.erros.isEmpty());
 }
 

@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -147,6 +149,7 @@ void Janela::reject()
             abandonaEdicao();
         break;
     case FechoEmEdicao::GravaAntes:
+        normalizaCaixaAtual();
         if (gravaEdicao()) fecha();
         break;
     case FechoEmEdicao::Fecha:
@@ -182,6 +185,54 @@ void Janela::aoGanharFoco(QWidget *campo, std::function<void()> rotina)
 {
     m_ganhos.insert(campo, std::move(rotina));
     observa(campo);
+}
+
+void Janela::normalizaAoSair(QWidget *campo, std::function<void()> regra)
+{
+    m_normas.insert(campo, std::move(regra));
+    observa(campo);
+}
+
+void Janela::maiusculasAoSair(QWidget *campo)
+{
+    if (auto *linha = qobject_cast<QLineEdit *>(campo)) {
+        normalizaAoSair(linha, [linha] {
+            // Set only when it changes: the box that keeps the focus keeps its cursor.
+            if (const QString m = linha->text().toUpper(); m != linha->text()) linha->setText(m);
+        });
+    } else if (auto *texto = qobject_cast<QPlainTextEdit *>(campo)) {
+        normalizaAoSair(texto, [texto] {
+            if (const QString m = texto->toPlainText().toUpper(); m != texto->toPlainText()) texto->setPlainText(m);
+        });
+    } else if (auto *combo = qobject_cast<QComboBox *>(campo); combo && combo->isEditable()) {
+        normalizaAoSair(combo, [combo] {
+            if (const QString m = combo->currentText().toUpper(); m != combo->currentText()) combo->setEditText(m);
+        });
+    }
+}
+
+void Janela::normalizaCaixaAtual()
+{
+    QWidget *atual = focusWidget();
+    // An editable combo's focus is on its line edit.
+    for (QWidget *w = atual; w && w != this; w = w->parentWidget()) {
+        const auto regra = m_normas.constFind(w);
+        if (regra == m_normas.constEnd()) continue;
+        if (!w->isEnabled()) return;
+        if (auto *linha = qobject_cast<QLineEdit *>(w); linha && linha->isReadOnly()) return;
+        if (auto *texto = qobject_cast<QPlainTextEdit *>(w); texto && texto->isReadOnly()) return;
+        const std::function<void()> chamada = *regra;
+        chamada();
+        return;
+    }
+}
+
+void Janela::normalizaAoPressionar()
+{
+    // Pressed comes before clicked however the button is reached (mouse, Space, access key,
+    // click()), so the button's own handler reads the normalised text.
+    for (QAbstractButton *botao : findChildren<QAbstractButton *>())
+        if (botao != m_cancelar) connect(botao, &QAbstractButton::pressed, this, &Janela::normalizaCaixaAtual, Qt::UniqueConnection);
 }
 
 void Janela::filtraTeclas(QWidget *campo, FiltroTecla filtro)
@@ -253,6 +304,14 @@ bool Janela::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::FocusOut:
+        if (auto regra = m_normas.constFind(watched); regra != m_normas.constEnd()) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+            // Not while the window or a popup only takes the focus for a moment: the box is not left.
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+                const std::function<void()> chamada = *regra;
+                chamada();
+            }
+        }
         if (auto rotina = m_perdas.constFind(watched);
             rotina != m_perdas.constEnd() && mudancaConta(static_cast<QFocusEvent *>(event))) {
             const std::function<void()> chamada = *rotina; // the handler may change the table
@@ -277,6 +336,7 @@ void Janela::showEvent(QShowEvent *event)
     if (!event->spontaneous() && !m_carregada) {
         m_carregada = true;
         carrega();
+        normalizaAoPressionar();
     }
     QDialog::showEvent(event);
     if (!event->spontaneous() && !m_mostrada) {

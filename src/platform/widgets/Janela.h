@@ -101,6 +101,15 @@ class Janela : public QDialog
     // shown, and the focus is not going to the cancel button (the entry is being abandoned).
     void aoPerderFoco(QWidget *campo, std::function<void()> rotina);
     void aoGanharFoco(QWidget *campo, std::function<void()> rotina);
+    // A box's normalisation on leaving (upper case, formatting): it runs whenever the box loses the
+    // focus, a correction's moves included, and on the box holding the focus when one of the
+    // window's buttons is pressed (its access key does not move the focus) or the close box saves,
+    // so what is stored equals what leaving each box makes of it. Before the box's leaving handler.
+    void normalizaAoSair(QWidget *campo, std::function<void()> regra);
+    // The normalisation that turns a box's text to upper case (line, multi-line or editable combo).
+    void maiusculasAoSair(QWidget *campo);
+    // Runs the normalisation of the box of this window that holds the focus.
+    void normalizaCaixaAtual();
     // Only the keys the filter lets through reach the box (typed printable characters; editing
     // keys always pass).
     void filtraTeclas(QWidget *campo, FiltroTecla filtro);
@@ -143,6 +152,7 @@ class Janela : public QDialog
     bool mudancaConta(QFocusEvent *evento) const;
     void ativada(bool deOutraJanela);
     void observa(QWidget *campo);
+    void normalizaAoPressionar();
 
     struct Legendas {
         QPointer<QAbstractButton> botao;
@@ -158,6 +168,7 @@ class Janela : public QDialog
     QString m_pergunta = QStringLiteral("Deseja realmente cancelar a alteração neste registro?");
     QHash<QObject *, std::function<void()>> m_perdas;
     QHash<QObject *, std::function<void()>> m_ganhos;
+    QHash<QObject *, std::function<void()>> m_normas;
     QHash<QObject *, FiltroTecla> m_filtros;
     int m_corrigindo = 0;
     bool m_mostrada = false;

@@ -304,7 +304,7 @@ frmBusca::frmBusca(QWidget *parent)
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     setBotaoCancelar(m_cmdCancelar);
-    aoPerderFoco(m_Text1, [this] { Text1_LostFocus(); });
+    normalizaAoSair(m_Text1, [this] { Text1_LostFocus(); });
     aoPerderFoco(m_Combo1, [this] { Combo1_LostFocus(); });
     // A numeric criterion's keyword takes the keys of its kind.
     filtraTeclas(m_Text1, [this](char16_t tecla) -> char16_t {
