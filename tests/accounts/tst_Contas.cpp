@@ -76,6 +76,9 @@ void TstContas::saldos_data()
     QTest::newRow("no DC: in no total")
         << QStringList{"C 10", "- 99", "X 7 C"} << QVariant() << 1 << "10,00" << "0,00" << "10,00" << "0,00"
         << "0,00";
+    QTest::newRow("DC and reconciliation stored in lower case by another program")
+        << QStringList{"c 100 c", "d 30", "C 50", "d 20 c"} << QVariant(60.0) << 4 << "150,00" << "50,00"
+        << "100,00" << "80,00" << "20,00";
     QTest::newRow("exact in cents over many movements")
         << (QStringList() << "C 0,10" << "C 0,20" << "C 0,10" << "C 0,20" << "D 0,30 C" << "C 0,30 C")
         << QVariant(0.01) << 6 << "0,90" << "0,30" << "0,60" << "0,00" << "-0,01";

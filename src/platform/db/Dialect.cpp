@@ -576,6 +576,7 @@ class Translation
         const Keyword *k = keyword(t.text.toUpper());
         if (!k) return false;
         if (k->opens) m_clause.back() = *k->opens;
+        if (k->opens == Clause::Set) m_setDepth = int(m_clause.size());
         const bool placed = k->place == Keyword::Anywhere ||
                             (k->place == Keyword::BeforeParen) == beforeParen;
         m_out << (k->sqlite && placed ? QString::fromLatin1(k->sqlite) : t.text);
@@ -658,10 +659,7 @@ class Translation
     // a date. True when the column was written here.
     bool comparisonStep(int i, const ColumnName &column, const QString &piece)
     {
-        const Clause c = m_clause.back();
-        const bool comparing = c == Clause::Where || c == Clause::Having || c == Clause::On ||
-                               c == Clause::GroupBy || c == Clause::OrderBy;
-        if (!comparing) return false;
+        if (!comparedHere(i)) return false;
         const int op = nextSig(i);
         const int operand = op >= 0 ? nextSig(op) : -1;
         const bool cmpOp = op >= 0 && isComparisonOp(m_toks[op]);
@@ -688,8 +686,49 @@ class Translation
         return false;
     }
 
+    // Whether the column at i is compared: anywhere in the clauses that filter, join, group and sort; in
+    // the others (the select list, SET, VALUES) where it is an operand of a comparison.
+    bool comparedHere(int i) const
+    {
+        const Clause c = m_clause.back();
+        if (c == Clause::Where || c == Clause::Having || c == Clause::On || c == Clause::GroupBy ||
+            c == Clause::OrderBy)
+            return true;
+        static const char *const operators[] = {"IN", "NOT", "BETWEEN", "LIKE", "IS", "GLOB"};
+        const int op = nextSig(i);
+        if (op >= 0 && isComparisonOp(m_toks[op])) return !assignment(op);
+        for (const char *w : operators)
+            if (op >= 0 && m_toks[op].isWord(w)) return true;
+        const int before = prevSig(nameBegin(i));
+        if (before >= 0 && isComparisonOp(m_toks[before])) return !assignment(before);
+        return before >= 0 && m_toks[before].isWord("CASE");
+    }
+
+    // The first token of the (qualified) name whose last token is j.
+    int nameBegin(int j) const
+    {
+        for (int dot = prevSig(j); dot >= 0 && m_toks[dot].isOp("."); dot = prevSig(j)) {
+            const int q = prevSig(dot);
+            if (q < 0 || !m_toks[q].isName()) break;
+            j = q;
+        }
+        return j;
+    }
+
+    // Whether the "=" at op sets a column in an UPDATE's SET rather than comparing.
+    bool assignment(int op) const
+    {
+        if (m_clause.back() != Clause::Set || int(m_clause.size()) != m_setDepth || !m_toks[op].isOp("="))
+            return false;
+        const int target = prevSig(op);
+        if (target < 0 || !m_toks[target].isName()) return false;
+        const int before = prevSig(nameBegin(target));
+        return before >= 0 && (m_toks[before].isWord("SET") || m_toks[before].isOp(","));
+    }
+
     std::vector<Token> m_toks;
     int m_n = 0;
+    int m_setDepth = -1; // the clause stack's depth of the statement's SET
     const Names *m_names;
     std::vector<const TableName *> m_tables;
     std::vector<Clause> m_clause{Clause::None};

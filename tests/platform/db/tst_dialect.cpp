@@ -19,6 +19,9 @@ class TestDialect : public QObject
     void systemSqlRuns_data();
     void systemSqlRuns();
     void writesInTheDialect();
+    void textComparedInEveryClause_data();
+    void textComparedInEveryClause();
+    void textComparedInSet();
     void likeWildcards_data();
     void likeWildcards();
     void collationOrder_data();
@@ -61,6 +64,8 @@ void TestDialect::initTestCase()
         "('001', '2024-03-15', '09:00:00', 50, 'D', 'C', NULL), ('001', '2024-03-16', '08:00:00', 0.2, 'C', "
         "'C', ' ')",
         "INSERT INTO MALADIRETA VALUES ('A', 'VIP', '0002'), ('B', 'vip', '0001'), ('C', 'COMUM', '0003')",
+        "CREATE TABLE LANCES (DC TEXT (1), QUEM TEXT (20), VALOR CURRENCY)",
+        "INSERT INTO LANCES VALUES ('C', 'JOSÉ', 1), ('c', 'josé', 2), ('D', 'Jose', 4), ('d', 'Ana', 8)",
     };
     for (const char *s : schema)
         m_db.execute(QString::fromUtf8(s));
@@ -223,6 +228,54 @@ void TestDialect::writesInTheDialect()
     QCOMPARE(m_db.scalar("SELECT STATUS FROM CHEQUES_RECEBIDOS WHERE CODIGO = 3").toString(), QString("LI"));
     m_db.rollback();
     QCOMPARE(m_db.scalar("SELECT count(*) FROM CONTAS_FLUXO").toInt(), 3);
+}
+
+void TestDialect::textComparedInEveryClause_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<double>("result");
+    // Rows: C JOSÉ 1, c josé 2, D Jose 4, d Ana 8.
+    QTest::newRow("WHERE") << "SELECT Sum(Valor) FROM LANCES WHERE DC = 'C'" << 3.0;
+    QTest::newRow("WHERE, accented") << "SELECT Sum(Valor) FROM LANCES WHERE Quem = 'JOSÉ'" << 3.0;
+    QTest::newRow("ON") << "SELECT Count(*) FROM LANCES A INNER JOIN LANCES B ON A.Quem = B.Quem" << 6.0;
+    QTest::newRow("GROUP BY") << "SELECT Count(*) FROM (SELECT DC FROM LANCES GROUP BY DC)" << 2.0;
+    QTest::newRow("HAVING") << "SELECT Sum(S) FROM (SELECT DC, Sum(Valor) AS S FROM LANCES GROUP BY DC "
+                               "HAVING DC = 'd')"
+                            << 12.0;
+    QTest::newRow("select list, Case When") << "SELECT Sum(Case When DC='C' Then Valor End) FROM LANCES" << 3.0;
+    QTest::newRow("select list, column on the right")
+        << "SELECT Sum(Case When 'C' = Lances.DC Then Valor End) FROM LANCES" << 3.0;
+    QTest::newRow("select list, two conditions")
+        << "SELECT Sum(Case When DC='d' And Quem <> 'ANA' Then Valor End) FROM LANCES" << 4.0;
+    QTest::newRow("select list, Case on a column")
+        << "SELECT Sum(Case DC When 'D' Then Valor Else 0 End) FROM LANCES" << 12.0;
+    QTest::newRow("select list, In") << "SELECT Sum(Case When DC In ('c') Then Valor End) FROM LANCES" << 3.0;
+    QTest::newRow("select list, accented")
+        << "SELECT Sum(Case When Quem = 'JOSÉ' Then Valor End) FROM LANCES" << 3.0;
+    QTest::newRow("select list, a truth value") << "SELECT Sum(DC = 'd') FROM LANCES" << 2.0;
+    QTest::newRow("sub-select in the list")
+        << "SELECT (SELECT Sum(Valor) FROM LANCES WHERE DC = 'c') FROM LANCES WHERE Quem = 'ana'" << 3.0;
+}
+
+void TestDialect::textComparedInEveryClause()
+{
+    QFETCH(QString, sql);
+    QFETCH(double, result);
+    QCOMPARE(m_db.scalar(sql).toDouble(), result);
+}
+
+void TestDialect::textComparedInSet()
+{
+    db::Transaction t(m_db);
+    QCOMPARE(m_db.execute("UPDATE LANCES SET Quem = Case When DC = 'C' Then 'X' Else Quem End, DC = 'd' "
+                          "WHERE Quem <> 'ana'"),
+             3);
+    QCOMPARE(m_db.scalar("SELECT Count(*) FROM LANCES WHERE Quem = 'X'").toInt(), 2);
+    QCOMPARE(m_db.scalar("SELECT Count(*) FROM LANCES WHERE DC = 'd'").toInt(), 4);
+    // A column read, not compared, keeps its name and its value.
+    const db::Rows r = m_db.select("SELECT DC, Lances.Quem FROM LANCES WHERE Valor = 8");
+    QCOMPARE(r.columns, (QStringList{"DC", "QUEM"}));
+    QCOMPARE(r.at(0, "QUEM"), QVariant("Ana"));
 }
 
 void TestDialect::likeWildcards_data()
