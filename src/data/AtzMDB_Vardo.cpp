@@ -144,6 +144,7 @@ void CriaIndicesDoMotor(const QString &arquivo)
 
 void AtualizaEstrutura()
 {
+    Esquema::DeclaraCodigos();
     const QString p = Tessar::ArquivoDados();
     const QString senha; // the file has no password
     db::Database propria = db::Database::open(p);

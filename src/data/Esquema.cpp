@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/db/Database.h"
+
 namespace Esquema
 {
 
@@ -11,6 +13,7 @@ namespace
 constexpr Vazio S = Vazio::Aceita;
 constexpr Vazio N = Vazio::Recusa;
 constexpr Vazio X = Vazio::NaoSeAplica;
+constexpr bool Codigo = true;
 
 // clang-format off
 QList<Tabela> construir()
@@ -32,7 +35,7 @@ QList<Tabela> construir()
     t.append({QStringLiteral("CHEQUES_RECEBIDOS"),
               {
                   {QStringLiteral("CODIGO"), QStringLiteral("LONG"), X},
-                  {QStringLiteral("RESPONSAVEL"), QStringLiteral("TEXT (8)"), S},
+                  {QStringLiteral("RESPONSAVEL"), QStringLiteral("TEXT (8)"), S, Codigo},
                   {QStringLiteral("SACADO"), QStringLiteral("TEXT (50)"), S},
                   {QStringLiteral("BANCO"), QStringLiteral("TEXT (15)"), S},
                   {QStringLiteral("AGENCIA"), QStringLiteral("TEXT (15)"), S},
@@ -62,7 +65,7 @@ QList<Tabela> construir()
 
     t.append({QStringLiteral("CLIENTES"),
               {
-                  {QStringLiteral("CODIGO"), QStringLiteral("TEXT (8)"), S},
+                  {QStringLiteral("CODIGO"), QStringLiteral("TEXT (8)"), S, Codigo},
                   {QStringLiteral("TIPO"), QStringLiteral("TEXT (1)"), S},
                   {QStringLiteral("CPF"), QStringLiteral("TEXT (20)"), S},
                   {QStringLiteral("RG"), QStringLiteral("TEXT (25)"), S},
@@ -95,7 +98,7 @@ QList<Tabela> construir()
 
     t.append({QStringLiteral("CONTAS_FLUXO"),
               {
-                  {QStringLiteral("CONTA"), QStringLiteral("TEXT (3)"), S},
+                  {QStringLiteral("CONTA"), QStringLiteral("TEXT (3)"), S, Codigo},
                   {QStringLiteral("DATA"), QStringLiteral("DATE"), X},
                   {QStringLiteral("HORA"), QStringLiteral("TEXT (8)"), S},
                   {QStringLiteral("DESCRICAO"), QStringLiteral("TEXT (50)"), S},
@@ -117,7 +120,7 @@ QList<Tabela> construir()
 
     t.append({QStringLiteral("CONTAS_TIPOS"),
               {
-                  {QStringLiteral("CODIGO"), QStringLiteral("TEXT (3)"), S},
+                  {QStringLiteral("CODIGO"), QStringLiteral("TEXT (3)"), S, Codigo},
                   {QStringLiteral("NOME"), QStringLiteral("TEXT (50)"), S},
                   {QStringLiteral("TIPO"), QStringLiteral("TEXT (50)"), S},
                   {QStringLiteral("BANCO"), QStringLiteral("TEXT (3)"), S},
@@ -235,6 +238,15 @@ const Tabela &tabela(const QString &nome)
     for (const Tabela &t : tabelas())
         if (t.nome == nome) return t;
     throw std::logic_error("tabela fora do esquema");
+}
+
+void DeclaraCodigos()
+{
+    QList<db::CodeColumn> codigos;
+    for (const Tabela &t : tabelas())
+        for (const Coluna &c : t.colunas)
+            if (c.codigo) codigos.append({t.nome, c.nome});
+    db::declareCodeColumns(codigos);
 }
 
 } // namespace Esquema

@@ -20,6 +20,8 @@ struct Coluna {
     QString nome;
     QString tipo; // the type text handed to the engine's DDL unchanged: "TEXT (8)", "CURRENCY"
     Vazio vazio = Vazio::NaoSeAplica;
+    // A code of digits only, never a letter (a client's eight, an account's three): compared as stored.
+    bool codigo = false;
 };
 
 struct Indice {
@@ -47,5 +49,8 @@ struct Consulta {
 const QList<Tabela> &tabelas();
 const QList<Consulta> &consultas();
 const Tabela &tabela(const QString &nome); // a name of the definition; anything else is a program fault
+
+// Tells the database layer which columns hold codes, before the program reads its files.
+void DeclaraCodigos();
 
 } // namespace Esquema

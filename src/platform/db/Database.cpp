@@ -112,7 +112,9 @@ void Connection::syncSchema()
     // A connection closed under its handles (Database::closeShared) has nothing left to read.
     if (!db) detail::raise(err::InvalidOperation, QStringLiteral("banco de dados fechado"), path);
     const int v = schemaVersion();
-    if (v != m_schemaVersion || v == -2) {
+    const int codes = detail::codeColumnsGeneration();
+    if (v != m_schemaVersion || v == -2 || codes != m_codeGeneration) {
+        m_codeGeneration = codes;
         m_names = detail::Names();
         m_translated.clear();
         statements.clear();
@@ -138,6 +140,8 @@ const detail::Names &Connection::names()
                 detail::ColumnName c;
                 c.stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
                 c.kind = detail::kindOfDeclared(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1)));
+                c.code = (c.kind == ColumnKind::Text || c.kind == ColumnKind::Memo) &&
+                         detail::isCodeColumn(t.stored, c.stored);
                 const QString f = detail::fold(c.stored);
                 t.order << c.stored;
                 if (!m_names.anyColumn.contains(f)) m_names.anyColumn.insert(f, c.stored);

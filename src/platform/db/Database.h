@@ -184,6 +184,16 @@ QString quote(const QString &text);
 // become one-character classes ("[*]"), so a search for "50%*" finds exactly that text.
 QString likeLiteral(const QString &text);
 
+// The text columns that hold codes: digits only, never a letter ("00000123"), named by the system's
+// schema before it reads its files. A code column is compared as it is stored, byte for byte, which its
+// index serves; holding no letter, it meets a value under the case- and accent-blind rule exactly where
+// it meets it byte for byte, and sorts the same. A new list replaces the last.
+struct CodeColumn {
+    QString table;
+    QString column;
+};
+void declareCodeColumns(const QList<CodeColumn> &columns);
+
 // The dialect's SQL text turned into SQLite's (exposed for its own tests).
 QString translateSql(const QString &dialectSql);
 

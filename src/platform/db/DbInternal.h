@@ -43,6 +43,7 @@ QString fold(const QString &name); // names match without regard to case, accent
 struct ColumnName {
     QString stored;
     ColumnKind kind = ColumnKind::Other;
+    bool code = false; // declared a code column: compared as stored
 };
 struct TableName {
     QString stored;
@@ -54,6 +55,10 @@ struct Names {
     QHash<QString, TableName> tables;  // tables and views by folded name
     QHash<QString, QString> anyColumn; // folded column name -> a stored spelling
 };
+
+// Whether a column was declared a code column (declareCodeColumns); the generation counts the declarations.
+bool isCodeColumn(const QString &table, const QString &column);
+int codeColumnsGeneration();
 
 // The dialect translated; names resolved to their stored spelling and text comparisons given the
 // PTBR collation when names is given.
@@ -196,6 +201,7 @@ class Connection
     detail::Names m_names;
     bool m_namesRead = false;
     int m_schemaVersion = -1;
+    int m_codeGeneration = -1;
     QHash<QString, QString> m_translated;
 };
 

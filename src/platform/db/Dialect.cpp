@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 
 namespace db
@@ -41,8 +43,52 @@ QString translateSql(const QString &dialectSql)
     return detail::translate(dialectSql, nullptr);
 }
 
+namespace
+{
+struct CodeColumns {
+    std::mutex mutex;
+    QSet<QString> keys; // folded "TABLE\tCOLUMN"
+    std::atomic<int> generation{0};
+};
+
+CodeColumns &codeColumns()
+{
+    static CodeColumns c;
+    return c;
+}
+
+QString codeKey(const QString &table, const QString &column)
+{
+    return detail::fold(table) + QLatin1Char('\t') + detail::fold(column);
+}
+} // namespace
+
+void declareCodeColumns(const QList<CodeColumn> &columns)
+{
+    CodeColumns &c = codeColumns();
+    QSet<QString> keys;
+    for (const CodeColumn &col : columns)
+        keys.insert(codeKey(col.table, col.column));
+    const std::lock_guard lock(c.mutex);
+    if (keys == c.keys) return;
+    c.keys = std::move(keys);
+    ++c.generation; // every connection reads its names again
+}
+
 namespace detail
 {
+
+bool isCodeColumn(const QString &table, const QString &column)
+{
+    CodeColumns &c = codeColumns();
+    const std::lock_guard lock(c.mutex);
+    return c.keys.contains(codeKey(table, column));
+}
+
+int codeColumnsGeneration()
+{
+    return codeColumns().generation.load();
+}
 
 QString fold(const QString &name)
 {
@@ -672,7 +718,7 @@ class Translation
             }
             if (cmpOp && operand >= 0 && m_toks[operand].type == Token::String) m_dateStrings.insert(operand);
         }
-        if (column.kind == ColumnKind::Text || column.kind == ColumnKind::Memo) {
+        if ((column.kind == ColumnKind::Text || column.kind == ColumnKind::Memo) && !column.code) {
             const bool collated = op >= 0 && m_toks[op].isWord("COLLATE");
             // Equality with a text that has no letters is the same under any case rule: keep the plain
             // comparison so that an index on the column serves it.

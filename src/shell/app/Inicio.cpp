@@ -24,6 +24,7 @@
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/TrataErro.h"
+#include "data/Esquema.h"
 #include "data/frmAtzMdb.h"
 #include "shell/app/Reconhecendo_User.h"
 #include "shell/app/frmPrincipal.h"
@@ -142,6 +143,7 @@ bool carrega(frmPrincipal &janela)
 {
     bool completo = false;
     ui::trap(QStringLiteral("frmPrincipal - MDIForm_Load"), [&] {
+        Esquema::DeclaraCodigos();
         const QString programa = os::programFolder();
         if (auto cpm = os::findFileNoCase(programa, QStringLiteral("cpm.ini"))) {
             LeitorCampos campos(*cpm);

@@ -8,6 +8,7 @@
 #include "TempFolder.h"
 #include "data/AtzMDB_Vardo.h"
 #include "data/AtzMdb.h"
+#include "data/Esquema.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -28,6 +29,9 @@ class TestSistemaSql : public QObject
     void writes_data();
     void writes();
     void namesSortAsPortuguese();
+    void codesCompareAsStored_data();
+    void codesCompareAsStored();
+    void registerJoinUsesTheClientIndex();
     void shellReadsEveryTable();
 
   private:
@@ -83,22 +87,27 @@ void TestSistemaSql::cleanupTestCase()
     Tessar::PastaDados.clear();
 }
 
+namespace
+{
+const QString RegisterList =
+    "Select Cheques_Recebidos.Responsavel, Clientes.Nome, Cheques_Recebidos.CPF, "
+    "Cheques_Recebidos.Sacado, "
+    "Cheques_Recebidos.Banco, Cheques_Recebidos.Agencia, Cheques_Recebidos.Conta, "
+    "Cheques_Recebidos.Cheque, "
+    "Cheques_Recebidos.DtBase, Cheques_Recebidos.Vencimento, Cheques_Recebidos.Venc_Real, "
+    "Cheques_Recebidos.Valor, Cheques_Recebidos.Liquido, Cheques_Recebidos.Status, "
+    "Cheques_Recebidos.Observacao, Cheques_Recebidos.Codigo From Cheques_Recebidos INNER JOIN Clientes "
+    "ON "
+    "Cheques_Recebidos.Responsavel = Clientes.Codigo";
+} // namespace
+
 void TestSistemaSql::selects_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QVariant>("first");
-    const QString list =
-        "Select Cheques_Recebidos.Responsavel, Clientes.Nome, Cheques_Recebidos.CPF, "
-        "Cheques_Recebidos.Sacado, "
-        "Cheques_Recebidos.Banco, Cheques_Recebidos.Agencia, Cheques_Recebidos.Conta, "
-        "Cheques_Recebidos.Cheque, "
-        "Cheques_Recebidos.DtBase, Cheques_Recebidos.Vencimento, Cheques_Recebidos.Venc_Real, "
-        "Cheques_Recebidos.Valor, Cheques_Recebidos.Liquido, Cheques_Recebidos.Status, "
-        "Cheques_Recebidos.Observacao, Cheques_Recebidos.Codigo From Cheques_Recebidos INNER JOIN Clientes "
-        "ON "
-        "Cheques_Recebidos.Responsavel = Clientes.Codigo";
+    const QString &list = RegisterList;
     QTest::newRow("register, all, by code")
         << list + " Order By Cheques_Recebidos.Codigo" << 2 << "Nome" << QVariant("JOSÉ DA SILVA");
     QTest::newRow("register, filtered, open tab")
@@ -306,6 +315,93 @@ void TestSistemaSql::namesSortAsPortuguese()
     QCOMPARE(m_db.select("Select NOME, CODIGO From CLIENTES WHERE NOME like '*JOÃO*' Order By NOME").count(),
              1);
     QCOMPARE(m_db.select("Select * From CLIENTES Where NOME = 'CONCEIÇÃO'").count(), 1);
+}
+
+void TestSistemaSql::codesCompareAsStored_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<int>("rows");
+    const QString discount =
+        "Select Cheques_Recebidos.Responsavel, Clientes.Nome, Cheques_Recebidos.VrDesagio, "
+        "Cheques_Recebidos.Codigo From Cheques_Recebidos INNER JOIN Clientes ON Cheques_Recebidos.Responsavel "
+        "= Clientes.Codigo Where Cheques_Recebidos.Status='AB' Order by Cheques_Recebidos.Codigo";
+    QTest::newRow("register, by code") << RegisterList + " Order By Cheques_Recebidos.Codigo" << QVariantList{}
+                                       << 2;
+    QTest::newRow("register, a client's, by name")
+        << RegisterList + " WHERE Cheques_Recebidos.Responsavel='00000002' Order By Clientes.Nome"
+        << QVariantList{} << 1;
+    QTest::newRow("register total of a client")
+        << "Select Sum(Valor) as Total From Cheques_Recebidos Where Cheques_Recebidos.Responsavel='00000001'"
+        << QVariantList{} << 1;
+    QTest::newRow("client limit") << "Select Sum(Valor) From Cheques_Recebidos Where Responsavel = ? And Status = 'AB'"
+                                  << QVariantList{"00000001"} << 1;
+    QTest::newRow("next client code") << "SELECT MAX(CODIGO) FROM CLIENTES" << QVariantList{} << 1;
+    QTest::newRow("next code among the cheques")
+        << "SELECT MAX(RESPONSAVEL) FROM CHEQUES_RECEBIDOS WHERE RESPONSAVEL GLOB "
+           "'[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'"
+        << QVariantList{} << 1;
+    QTest::newRow("clients by code") << "Select * from clientes order by codigo" << QVariantList{} << 2;
+    QTest::newRow("client by code") << "Select * From Clientes Where Codigo = ?" << QVariantList{"00000002"} << 1;
+    QTest::newRow("a code with letters meets none")
+        << "Select * From Clientes Where Codigo = ? Or Codigo = ?" << QVariantList{"0000000a", "ABC"} << 0;
+    QTest::newRow("a range of codes, bounds with letters")
+        << "Select * From Clientes Where Codigo >= ? And Codigo <= ? Order By Codigo"
+        << QVariantList{"00000002", "0000000z"} << 1;
+    QTest::newRow("discount list") << discount << QVariantList{} << 1;
+    QTest::newRow("discount marks")
+        << "SELECT Count(*) FROM CHEQUES_RECEBIDOS WHERE STATUS = 'AB' AND RESPONSAVEL IN (SELECT CODIGO FROM "
+           "CLIENTES)"
+        << QVariantList{} << 1;
+    QTest::newRow("a client's cheques") << "Select * From Cheques_Recebidos Where Responsavel = ? Order By Codigo"
+                                        << QVariantList{"00000001"} << 1;
+    QTest::newRow("cheques without a client")
+        << "Select Codigo From Cheques_Recebidos Where Responsavel Not In (Select Codigo From Clientes)"
+        << QVariantList{} << 1;
+    QTest::newRow("an account's movements") << "Select * From Contas_Fluxo Where Conta=? Order By DATA, HORA"
+                                            << QVariantList{"001"} << 3;
+    QTest::newRow("an account's balances")
+        << "Select Sum(Case When DC='C' Then Valor End) As CREDITOS, "
+           "Sum(Case When Concilia='C' And DC='D' Then Valor End) As CONCILIADOS_D, "
+           "(Select BANCARIO From Contas_Tipos Where Codigo=?) As BANCARIO From Contas_Fluxo Where Conta=?"
+        << QVariantList{"002", "002"} << 1;
+    QTest::newRow("accounts by code, grouped")
+        << "Select Conta, Count(*) From Contas_Fluxo Group By Conta Order By Conta" << QVariantList{} << 2;
+}
+
+// Codes hold digits only: compared as stored they give the rows the case-blind comparison gave.
+void TestSistemaSql::codesCompareAsStored()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    const db::Rows asCodes = m_db.select(sql, params);
+    db::declareCodeColumns({});
+    const db::Rows asText = m_db.select(sql, params);
+    Esquema::DeclaraCodigos();
+    QTEST(asCodes.count(), "rows");
+    QCOMPARE(asCodes.columns, asText.columns);
+    QCOMPARE(asCodes.values, asText.values);
+    QVERIFY(asCodes.count() == 0 || !asCodes.values.first().isEmpty());
+}
+
+void TestSistemaSql::registerJoinUsesTheClientIndex()
+{
+    const auto plan = [&] {
+        QStringList steps;
+        for (const QVariantList &r :
+             m_db.select("EXPLAIN QUERY PLAN " + RegisterList + " Where Cheques_Recebidos.Status='AB' Order By "
+                         "Cheques_Recebidos.Venc_Real")
+                 .values)
+            steps << r.last().toString();
+        return steps.join('\n');
+    };
+    const QString withCodes = plan();
+    QVERIFY2(withCodes.contains("USING INDEX CLIENTES_IDXCODIGO"), qPrintable(withCodes));
+    QVERIFY2(!withCodes.contains("AUTOMATIC"), qPrintable(withCodes));
+    db::declareCodeColumns({});
+    const QString asText = plan();
+    Esquema::DeclaraCodigos();
+    QVERIFY2(asText.contains("AUTOMATIC"), qPrintable(asText));
 }
 
 void TestSistemaSql::shellReadsEveryTable()
