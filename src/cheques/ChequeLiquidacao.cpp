@@ -87,6 +87,8 @@ int LiquidaTodos(db::Database &banco, const LiquidacaoTodos &liquidacao, const Q
         banco.execute(QStringLiteral("Update Cheques_Recebidos Set STATUS = 'LI' Where CODIGO = ?"),
                       {c.codigo});
     };
+    // One reading of the clock for the whole action: every credit carries the moment of the OK.
+    const QDateTime agora = os::now();
     db::inTransaction(banco, [&] {
         if (conta.isEmpty()) {
             for (const ChequeListado &c : liquidacao.cheques)
@@ -94,14 +96,12 @@ int LiquidaTodos(db::Database &banco, const LiquidacaoTodos &liquidacao, const Q
         } else if (ValoresAgrupados(banco)) {
             for (const ChequeListado &c : liquidacao.cheques)
                 liquida(c);
-            const QDateTime agora = os::now();
             banco.execute(SqlCredito, {conta, agora.date(), hora(agora), QStringLiteral(" "),
                                        QVariant::fromValue(liquidacao.total), QStringLiteral("000000"),
                                        DescricaoLiquidacaoConjunto, QStringLiteral("C")});
             ++creditos;
         } else {
             for (const ChequeListado &c : liquidacao.cheques) {
-                const QDateTime agora = os::now();
                 const QString sacado =
                     c.sacado.isValid() && !c.sacado.isNull() ? c.sacado.toString() : QString();
                 banco.execute(SqlCredito,

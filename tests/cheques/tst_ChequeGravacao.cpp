@@ -35,6 +35,7 @@ class TstChequeGravacao : public QObject
     void excluirRemoveLancamentos();
     void liquidarTodos_data();
     void liquidarTodos();
+    void liquidarTodosLeORelogioUmaVez();
     void liquidarTodosSemConta();
     void falhaNoMeioNadaFica_data();
     void falhaNoMeioNadaFica();
@@ -701,6 +702,21 @@ void TstChequeGravacao::liquidarTodos()
                                       {"003", QDate(2020, 3, 2), "14:07:09", " ", 250.5, nulo,
                                        "SACADO : ", "C", nulo, nulo}}));
     }
+}
+
+void TstChequeGravacao::liquidarTodosLeORelogioUmaVez()
+{
+    DadosGravacao d;
+    for (int codigo = 1; codigo <= 3; ++codigo)
+        insereCheque(d.banco, codigo, QStringLiteral("AB"), QStringLiteral("10,00"));
+    db::Recordset lista(d.banco, QStringLiteral("SELECT * FROM CHEQUES_RECEBIDOS ORDER BY CODIGO"));
+    // A clock that moves on at every reading, across midnight.
+    int leituras = 0;
+    os::setClock([&] { return QDateTime(QDate(2020, 3, 2), QTime(23, 59, 59)).addSecs(leituras++); });
+    QCOMPARE(LiquidaTodos(d.banco, PreparaLiquidarTodos(FotografaLista(lista)), QStringLiteral("001")), 3);
+    QCOMPARE(leituras, 1);
+    QCOMPARE(d.banco.select(QStringLiteral("SELECT DISTINCT DATA, HORA FROM CONTAS_FLUXO")).values,
+             QList<QVariantList>({{QDate(2020, 3, 2), "23:59:59"}}));
 }
 
 void TstChequeGravacao::liquidarTodosSemConta()
