@@ -167,6 +167,19 @@ QString Connection::translated(const QString &sql)
     return t;
 }
 
+bool Connection::mayDefine(const QString &sql)
+{
+    if (m_plainTexts.contains(sql)) return false;
+    for (const detail::Token &t : detail::tokenize(sql)) {
+        if (!t.significant()) continue;
+        if (t.isWord("CREATE") || t.isWord("ALTER") || t.isWord("DROP")) return true;
+        break;
+    }
+    if (m_plainTexts.size() > 512) m_plainTexts.clear();
+    m_plainTexts.insert(sql);
+    return false;
+}
+
 void Connection::exec(const QString &sql, const QVariantList &params)
 {
     QString rest = sql;
@@ -759,7 +772,7 @@ int Database::transactionDepth() const
 int Database::execute(const QString &sql, const QVariantList &params)
 {
     Connection &c = need(m_conn);
-    if (detail::executeDefinition(c, sql)) return 0;
+    if (c.mayDefine(sql) && detail::executeDefinition(c, sql)) return 0;
     if (!c.pendingTriggers.isEmpty()) detail::flushTriggers(c);
     QString rest = c.translated(sql);
     int changes = 0, used = 0;
@@ -782,7 +795,7 @@ Rows Database::select(const QString &sql, const QVariantList &params)
 {
     Connection &c = need(m_conn);
     Rows rows;
-    if (detail::executeDefinition(c, sql)) return rows;
+    if (c.mayDefine(sql) && detail::executeDefinition(c, sql)) return rows;
     if (!c.pendingTriggers.isEmpty()) detail::flushTriggers(c);
     detail::Statement st(c, c.translated(sql));
     if (st.empty()) return rows;

@@ -7,6 +7,7 @@
 #include "platform/db/EngineError.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -182,6 +183,9 @@ class Connection
     // The names of the file, reread when the schema changed (also by another program).
     const detail::Names &names();
     QString translated(const QString &sql);
+    // Whether a text may be a statement of data definition (it opens with CREATE, ALTER or DROP): its
+    // tokens are read once, and a text known to be no definition is not read again.
+    bool mayDefine(const QString &sql);
     // Forgets the names and finalises the cached statements: the schema changed.
     void schemaChanged();
     // Clears the caches when the schema changed since they were filled (also by another program).
@@ -203,6 +207,7 @@ class Connection
     int m_schemaVersion = -1;
     int m_codeGeneration = -1;
     QHash<QString, QString> m_translated;
+    QSet<QString> m_plainTexts; // texts that are no data definition
 };
 
 namespace detail
