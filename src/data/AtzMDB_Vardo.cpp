@@ -133,11 +133,14 @@ void CriaIndicesDoMotor(const QString &arquivo)
     // An account's movements in date and time order: the account code has no letters, so its
     // equality stays a plain comparison an index serves.
     static const QStringList fluxo = {QStringLiteral("CONTA"), QStringLiteral("DATA"), QStringLiteral("HORA")};
+    // The simulation list's order, so that its first page needs no sort of every row.
+    static const QStringList simula = {QStringLiteral("VENC_REAL"), QStringLiteral("LIQUIDO")};
     db::Database d = db::Database::open(arquivo);
     db::inTransaction(d, [&] {
         for (const QStringList &colunas : cheques)
             d.ensureEngineIndex(QStringLiteral("CHEQUES_RECEBIDOS"), colunas);
         d.ensureEngineIndex(QStringLiteral("CONTAS_FLUXO"), fluxo);
+        d.ensureEngineIndex(QStringLiteral("SIMULA"), simula);
     });
 }
 } // namespace

@@ -199,8 +199,8 @@ void TestAtualizaEstrutura::arquivoVazioRecebeOEsquemaESegundaRodadaNadaMuda()
 }
 
 // The engine's own indexes come with the upgrade, also to a file made before them, and stay out of the
-// system's index list; the plans of today's totals, the register's orders and an account's movements
-// read one instead of the whole table.
+// system's index list; the plans of today's totals, the register's orders, an account's movements and
+// the simulation list read one instead of the whole table.
 void TestAtualizaEstrutura::indicesDoMotorTambemNoArquivoAntigo()
 {
     PastaDeDados pasta;
@@ -211,7 +211,7 @@ void TestAtualizaEstrutura::indicesDoMotorTambemNoArquivoAntigo()
     QStringList sistema;
     {
         db::Database d = db::Database::open(pasta.dados());
-        QCOMPARE(d.select(doMotor).count(), 4);
+        QCOMPARE(d.select(doMotor).count(), 5);
         sistema = indices(d, QStringLiteral("CHEQUES_RECEBIDOS"));
         for (const QVariantList &r : d.select(doMotor).values)
             d.execute(QStringLiteral("DROP INDEX [%1]").arg(r[0].toString()));
@@ -220,7 +220,7 @@ void TestAtualizaEstrutura::indicesDoMotorTambemNoArquivoAntigo()
     AtzMDB_Vardo::AtualizaEstrutura();
     QVERIFY2(!pasta.temErrLog(), pasta.errLog().constData());
     db::Database d = db::Database::open(pasta.dados());
-    QCOMPARE(d.select(doMotor).count(), 4);
+    QCOMPARE(d.select(doMotor).count(), 5);
     QCOMPARE(indices(d, QStringLiteral("CHEQUES_RECEBIDOS")), sistema);
     for (const QString &i : sistema)
         QVERIFY(!i.startsWith(QStringLiteral("motor!")));
@@ -233,6 +233,7 @@ void TestAtualizaEstrutura::indicesDoMotorTambemNoArquivoAntigo()
         {"Select Codigo From Cheques_Recebidos Order By Cheques_Recebidos.Venc_Real", {}},
         {"Select Codigo From Cheques_Recebidos Order By Cheques_Recebidos.Valor", {}},
         {"Select * From Contas_Fluxo Where Conta='001' Order By DATA, HORA", {}},
+        {"Select * From Simula Order by venc_real,liquido", {}},
     };
     for (const auto &c : consultas) {
         const QVariantList valores = c.valor.isValid() ? QVariantList{c.valor} : QVariantList{};

@@ -252,6 +252,20 @@ class TstSimulaCalculos : public QObject
         QCOMPARE(int(Tessar::DMais), 3);
     }
 
+    // The list's order is served by the engine's index the upgrade gives SIMULA: no sort of every row.
+    void listaNaOrdemDeUmIndice()
+    {
+        DadosGravacao d;
+        QStringList passos;
+        for (const QVariantList &r :
+             d.banco.select(QStringLiteral("EXPLAIN QUERY PLAN ") + discount::SqlListaSimula + discount::OrdemListaSimula)
+                 .values)
+            passos << r.last().toString();
+        const QString plano = passos.join(QLatin1Char('\n'));
+        QVERIFY2(plano.contains(QStringLiteral("INDEX motor!SIMULA!VENC_REAL+LIQUIDO")), qPrintable(plano));
+        QVERIFY2(!plano.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plano));
+    }
+
     void legendaTotal()
     {
         QCOMPARE(discount::LegendaTotal(QVariant()), QStringLiteral("R$ 0,00"));
