@@ -13,6 +13,7 @@
 
 #include "Filho.h"
 #include "GradeApoio.h"
+#include "GravacaoApoio.h"
 #include "Leituras.h"
 #include "TempFolder.h"
 #include "platform/access/ControleAcesso.h"
@@ -26,8 +27,6 @@
 #include "platform/widgets/Trap.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/Tessar.h"
-#include "data/AtzMDB_Vardo.h"
-#include "data/AtzMdb.h"
 #include "cheques/ChequeLista.h"
 #include "cheques/frmChequesRecebidos.h"
 
@@ -98,10 +97,8 @@ class TstRegistroGrande : public QObject
     {
         os::installTestEndProgram();
         os::setClock([] { return QDateTime(Hoje, QTime(10, 0)); });
-        AtzMdb::MostraProgresso = false;
+        copiaModelo(m_pasta);
         Tessar::PastaDados = m_pasta.path();
-        m_pasta.touch(QStringLiteral("dados.mdb"));
-        AtzMDB_Vardo::AtualizaEstrutura();
         ui::setErrorReporter([](const QString &contexto, const std::exception &erro) {
             qInfo("relatado: %s: %s", qPrintable(contexto), erro.what());
             contextos << contexto;

@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "GravacaoApoio.h"
 #include "TempFolder.h"
 #include "platform/access/ControleAcesso.h"
 #include "platform/db/Database.h"
@@ -49,9 +50,8 @@ class TstReparoRegistro : public QObject
     void registroAbertoReparadoPeloRelator()
     {
         TempFolder pasta;
+        const QString arquivo = copiaModelo(pasta);
         Tessar::PastaDados = pasta.path();
-        const QString arquivo = pasta.touch("dados.mdb");
-        AtzMDB_Vardo::AtualizaEstrutura();
         {
             db::Database banco = db::Database::open(arquivo);
             banco.execute("INSERT INTO CONFIG (CPMF, LIMITE, CMC7) VALUES (0.38, 2000, False)");

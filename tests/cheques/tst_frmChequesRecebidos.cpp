@@ -17,6 +17,7 @@
 
 #include "Filho.h"
 #include "GradeApoio.h"
+#include "GravacaoApoio.h"
 #include "Leituras.h"
 #include "TempFolder.h"
 #include "platform/access/ControleAcesso.h"
@@ -32,8 +33,6 @@
 #include "platform/widgets/Trap.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/Tessar.h"
-#include "data/AtzMDB_Vardo.h"
-#include "data/AtzMdb.h"
 #include "cheques/ChequeLiquidacao.h"
 #include "cheques/frmCMC.h"
 #include "cheques/frmChequesRecebidos.h"
@@ -216,7 +215,6 @@ class TstFrmChequesRecebidos : public QObject
 {
     Q_OBJECT
 
-    TempFolder m_modelo; // one upgraded "dados.mdb", copied for each case
     std::unique_ptr<Dados> m_dados;
 
   private slots:
@@ -248,11 +246,6 @@ class TstFrmChequesRecebidos : public QObject
 void TstFrmChequesRecebidos::initTestCase()
 {
     os::installTestEndProgram();
-    AtzMdb::MostraProgresso = false;
-    Tessar::PastaDados = m_modelo.path();
-    m_modelo.touch(QStringLiteral("dados.mdb"));
-    AtzMDB_Vardo::AtualizaEstrutura();
-    Tessar::PastaDados.clear();
     ui::setErrorReporter([](const QString &contexto, const std::exception &erro) {
         qInfo("relatado: %s: %s", qPrintable(contexto), erro.what());
         contextos << contexto;
@@ -273,7 +266,7 @@ void TstFrmChequesRecebidos::init()
     respostaDoRelator = 0;
     ui::queueAnswers({});
     ui::clearShownMessages();
-    m_dados = std::make_unique<Dados>(m_modelo.file(QStringLiteral("dados.mdb")));
+    m_dados = std::make_unique<Dados>(modeloDados());
 }
 
 void TstFrmChequesRecebidos::cleanup()

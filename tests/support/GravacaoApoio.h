@@ -37,6 +37,15 @@ inline QString modeloDados()
     return pasta->file(QStringLiteral("dados.mdb"));
 }
 
+// A writable copy of that file as the folder's "dados.mdb"; its path.
+inline QString copiaModelo(const TempFolder &pasta)
+{
+    const QString dados = pasta.file(QStringLiteral("dados.mdb"));
+    QFile::copy(modeloDados(), dados);
+    QFile::setPermissions(dados, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return dados;
+}
+
 // Every row of the tables, as text: equal dumps, equal data.
 inline QString dumpTabelas(db::Database &banco, std::initializer_list<const char *> tabelas)
 {
@@ -61,9 +70,7 @@ class DadosGravacao : public TempFolder, public RegistroErros
   public:
     explicit DadosGravacao(const QDateTime &agora = QDateTime(QDate(2020, 3, 2), QTime(14, 7, 9)))
     {
-        QFile::copy(modeloDados(), file(QStringLiteral("dados.mdb")));
-        QFile::setPermissions(file(QStringLiteral("dados.mdb")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        copiaModelo(*this);
         Tessar::PastaDados = path();
         banco = db::Database::open(file(QStringLiteral("dados.mdb")));
         os::setClock([agora] { return agora; });

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "GravacaoApoio.h"
 #include "TempFolder.h"
 #include "platform/os/Os.h"
 #include "platform/report/ReportControl.h"
@@ -16,8 +17,6 @@
 #include "platform/widgets/Trap.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/Tessar.h"
-#include "data/AtzMDB_Vardo.h"
-#include "data/AtzMdb.h"
 #include "shell/app/Aplicacao.h"
 #include "shell/app/frmPrincipal.h"
 
@@ -87,10 +86,8 @@ void TstPrograma::initTestCase()
 {
     os::installTestEndProgram();
     m_pasta = std::make_unique<TempFolder>();
+    copiaModelo(*m_pasta);
     Tessar::PastaDados = m_pasta->path();
-    AtzMdb::MostraProgresso = false;
-    m_pasta->touch(QStringLiteral("dados.mdb"));
-    AtzMDB_Vardo::AtualizaEstrutura();
     report::installMissingReports(sourceDir() + QStringLiteral("/reports"), m_pasta->path());
     // Reports are handed over instead of previewed, so no preview window waits for a user.
     report::ReportControl::setPreviewHandler([](const report::ReportControl &, const report::ReportDocument &) {});

@@ -4,9 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "GravacaoApoio.h"
 #include "TempFolder.h"
-#include "data/AtzMDB_Vardo.h"
-#include "data/AtzMdb.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportError.h"
@@ -38,7 +37,6 @@ class TestRelatorio : public QObject
     Q_OBJECT
 
     std::unique_ptr<TempFolder> m_folder;
-    std::unique_ptr<TempFolder> m_esquema; // a "dados.mdb" as the upgrade builds it
     QString m_banco;
     Run m_run;
 
@@ -304,17 +302,9 @@ class TestRelatorio : public QObject
         QFETCH(QString, relatorio);
         QFETCH(QString, formula);
         QFETCH(int, linhas);
-        if (!m_esquema) { // upgraded once, copied for each case
-            m_esquema = std::make_unique<TempFolder>();
-            Tessar::PastaDados = m_esquema->path();
-            m_esquema->touch(QStringLiteral("dados.mdb"));
-            AtzMdb::MostraProgresso = false;
-            AtzMDB_Vardo::AtualizaEstrutura();
-        }
         TempFolder pasta;
+        QVERIFY(QFile::exists(copiaModelo(pasta)));
         Tessar::PastaDados = pasta.path();
-        QVERIFY(QFile::copy(m_esquema->file(QStringLiteral("dados.mdb")),
-                            pasta.file(QStringLiteral("dados.mdb"))));
         {
             db::Database db = db::Database::open(pasta.file(QStringLiteral("dados.mdb")));
             db.execute("INSERT INTO CONTAS_TIPOS (CODIGO, NOME) VALUES ('001', 'BANCO D''ÁVILA')");
