@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QTextEdit>
 
 namespace ui
@@ -25,6 +27,36 @@ const char *const Foco = "ui_leituraFoco";
 const char *const Somente = "ui_leituraSomente";
 const char *const Ativo = "ui_leituraAtivo";
 
+bool dentroDeQuadroSomenteLeitura(const QWidget *w)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (p->property(Ligado).toBool()) return true;
+    return false;
+}
+
+// A caption of a read-only frame still holds its access key, so a key it shares with a control
+// outside the frame would reach that control only at a later press, the shortcuts taking the
+// press in turn: the frame's caption hands it on at once, moving the focus as a shared key does.
+void passaAdiante(QWidget *rotulo, const QKeySequence &tecla)
+{
+    QWidget *janela = rotulo->window();
+    for (QWidget *w : janela->findChildren<QWidget *>()) {
+        if (w->window() != janela || !w->isVisible() || !w->isEnabled() || dentroDeQuadroSomenteLeitura(w))
+            continue;
+        QWidget *destino = nullptr;
+        if (auto *l = qobject_cast<QLabel *>(w);
+            l && l->buddy() && QKeySequence::mnemonic(l->text()) == tecla)
+            destino = l->buddy();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w);
+                 b && QKeySequence::mnemonic(b->text()) == tecla)
+            destino = b;
+        if (destino && destino->focusPolicy() != Qt::NoFocus) {
+            destino->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
 // Swallows what would change a combo, a check box or an option, and the access keys that would
 // send the focus into the frame.
 class Inerte : public QObject
@@ -37,6 +69,9 @@ class Inerte : public QObject
     {
         switch (evento->type()) {
         case QEvent::Shortcut:
+            if (auto *se = static_cast<QShortcutEvent *>(evento);
+                se->isAmbiguous() && qobject_cast<QLabel *>(alvo))
+                passaAdiante(static_cast<QWidget *>(alvo), se->key());
             return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

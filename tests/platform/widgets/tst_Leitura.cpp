@@ -151,6 +151,42 @@ class tst_Leitura : public QObject
         QCOMPARE(a.palette().color(QPalette::Base), b.palette().color(QPalette::Base));
         QVERIFY(a.palette().color(QPalette::Base) != normal.palette().color(QPalette::Base));
     }
+
+    // An access key a read-only frame's captions share with a caption outside reaches that one at
+    // the first press.
+    void teclaRepartidaVaiParaForaDoQuadro()
+    {
+        QWidget janela;
+        auto *quadro = new QGroupBox(&janela);
+        auto *agencia = new QLineEdit(quadro);
+        auto *notas = new QLineEdit(quadro);
+        auto *l = new QVBoxLayout(quadro);
+        for (auto [texto, caixa] :
+             {std::pair{"N&ome da Agência", agencia}, std::pair{"&Observações", notas}}) {
+            auto *r = new QLabel(QString::fromUtf8(texto), quadro);
+            r->setBuddy(caixa);
+            l->addWidget(r);
+            l->addWidget(caixa);
+        }
+        auto *numerico = new QRadioButton(QStringLiteral("&Numérico"), &janela);
+        auto *ordem = new QLabel(QStringLiteral("&Ordenamento:"), &janela);
+        ordem->setBuddy(numerico);
+        auto *fechar = new QPushButton(QStringLiteral("&Fechar"), &janela);
+        auto *v = new QVBoxLayout(&janela);
+        for (QWidget *w : std::initializer_list<QWidget *>{quadro, ordem, numerico, fechar})
+            v->addWidget(w);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        ui::somenteLeitura(quadro, true);
+        fechar->setFocus();
+        tecla(Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), numerico);
+        QVERIFY(!numerico->isChecked());
+        ui::somenteLeitura(quadro, false);
+        tecla(Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QApplication::focusWidget() != numerico);
+    }
 };
 
 QTEST_MAIN(tst_Leitura)
