@@ -23,16 +23,17 @@
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Grade.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/Twips.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/Relatorio.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
-#include "accounts/Caixas.h"
 #include "accounts/Contas.h"
 #include "accounts/frmFiltroFluxos.h"
 
@@ -80,8 +81,7 @@ QString texto(const QVariant &v)
 frmContasFluxo::frmContasFluxo(QWidget *parent)
     : ui::Janela(QStringLiteral("frmContasFluxo"), parent), m_leitura(std::make_unique<db::BackgroundRead>())
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    ui::defineMoldura(this, ui::Moldura::Minimizavel);
     setWindowTitle(QStringLiteral("Movimentação Financeira"));
     setModal(true);
 
@@ -93,8 +93,7 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     m_cboConta = new QComboBox(this);
     m_cboConta->setObjectName(QStringLiteral("cboConta"));
     m_cboConta->setMinimumWidth(ui::twipsToPixels(4500));
-    m_cmdOk = new QPushButton(QStringLiteral("Selecionar"), this);
-    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    m_cmdOk = ui::botao(this, QStringLiteral("cmdOk"), QStringLiteral("Selecionar"));
 
     auto *frSaldo = new QGroupBox(this);
     frSaldo->setObjectName(QStringLiteral("frSaldo"));
@@ -107,9 +106,7 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     auto *saldos = new QVBoxLayout(frSaldo);
     for (const auto &[t, c] : {std::pair{"Saldo Processado", m_txtSaldo}, std::pair{"Saldo Conciliado", m_txtParcial},
                                std::pair{"Saldo Bancário", m_txtbancario}, std::pair{"Valor em Fluxo", m_txtdiferenca}}) {
-        auto *l = new QLabel(QString::fromUtf8(t), frSaldo);
-        l->setBuddy(c);
-        saldos->addWidget(l);
+        saldos->addWidget(ui::rotulo(frSaldo, QString::fromUtf8(t), c));
         saldos->addWidget(c);
     }
     saldos->addStretch();
@@ -142,7 +139,7 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     m_txtNome->setObjectName(QStringLiteral("txtNome"));
     ui::caixaCalculada(m_txtConta);
     ui::caixaCalculada(m_txtNome);
-    m_txtData = contas::caixaData(m_frPagar, "txtData");
+    m_txtData = ui::caixaData(m_frPagar, QStringLiteral("txtData"));
     m_txtHora = new ui::MaskedEdit(QStringLiteral("##:##:##"), m_frPagar);
     m_txtHora->setObjectName(QStringLiteral("txtHora"));
     m_txtHora->setFixedWidth(ui::twipsToPixels(1100));
@@ -158,9 +155,7 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     m_txtCheque->setMaxLength(6);
     auto *pagar = new QGridLayout(m_frPagar);
     const auto rotulo = [this](const char *t, QWidget *c) {
-        auto *l = new QLabel(QString::fromUtf8(t), m_frPagar);
-        l->setBuddy(c);
-        return l;
+        return ui::rotulo(m_frPagar, QString::fromUtf8(t), c);
     };
     auto *conta = new QHBoxLayout;
     conta->addWidget(m_txtConta);
@@ -184,10 +179,7 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     m_frPagar->hide();
 
     const auto botao = [this](const char *nome, const char *legenda) {
-        auto *b = new QPushButton(QString::fromUtf8(legenda), this);
-        b->setObjectName(QString::fromUtf8(nome));
-        b->setAutoDefault(false);
-        return b;
+        return ui::botao(this, QString::fromUtf8(nome), QString::fromUtf8(legenda));
     };
     m_cmdNovo = botao("cmdNovo", "&Novo");
     m_cmdAlterar = botao("cmdAlterar", "&Alterar");
@@ -197,7 +189,6 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     m_cmdLista = botao("cmdLista", "&Extrato");
     m_cmdFechar = botao("cmdFechar", "&Fechar");
     m_cmdFechar->setToolTip(QStringLiteral("[ESC] Fechar esta janela"));
-    m_cmdOk->setAutoDefault(false);
     legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
     setBotaoCancelar(m_cmdFechar);
     setFechoEmEdicao(ui::FechoEmEdicao::Pergunta);

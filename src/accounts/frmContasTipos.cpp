@@ -15,16 +15,17 @@
 #include "platform/access/ControleAcesso.h"
 #include "platform/db/Recordset.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Navegador.h"
+#include "platform/widgets/Twips.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/frmBusca.h"
-#include "accounts/Caixas.h"
 #include "accounts/Contas.h"
 
 namespace
@@ -66,8 +67,7 @@ QString texto(const QVariant &v)
 
 frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frmContasTipos"), parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    ui::defineMoldura(this, ui::Moldura::Minimizavel);
     setWindowTitle(QStringLiteral("Tipos de Contas de Movimentação Financeira"));
     setModal(true);
 
@@ -103,9 +103,7 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
 
     auto *campos = new QGridLayout(m_frCampos);
     const auto rotulo = [this](const char *t, QWidget *c) {
-        auto *l = new QLabel(QString::fromUtf8(t), m_frCampos);
-        l->setBuddy(c);
-        return l;
+        return ui::rotulo(m_frCampos, QString::fromUtf8(t), c);
     };
     campos->addWidget(rotulo("&Código", m_txtCodigo), 0, 0);
     campos->addWidget(rotulo("&Descrição da Conta", m_txtNome), 0, 1, 1, 3);
@@ -152,7 +150,8 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     m_Option2 = new QRadioButton(QStringLiteral("&Alfabético"), m_frOrdem);
     m_Option2->setObjectName(QStringLiteral("Option2"));
     auto *ordem = new QHBoxLayout(m_frOrdem);
-    ordem->addWidget(new QLabel(QStringLiteral("&Ordenamento:"), m_frOrdem));
+    // Alt+O goes to the order options, to the first as in the client register.
+    ordem->addWidget(ui::rotulo(m_frOrdem, QStringLiteral("&Ordenamento:"), m_Option1));
     ordem->addWidget(m_Option1);
     ordem->addWidget(m_Option2);
     ordem->addStretch();
@@ -162,19 +161,11 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     connect(m_navegador, &ui::Navegador::reposicionado, this,
             [this] { trata(QStringLiteral("Data1_Reposition"), [&] { Data1_Reposition(); }); });
 
-    const auto botao = [this](const char *nome) {
-        auto *b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    m_cmdNovo = botao("cmdNovo");
-    m_cmdAlterar = botao("cmdAlterar");
-    m_cmdExcluir = botao("cmdExcluir");
-    m_cmdExcluir->setText(QStringLiteral("&Excluir"));
-    m_cmdBuscar = botao("cmdBuscar");
-    m_cmdBuscar->setText(QStringLiteral("&Buscar"));
-    m_cmdFechar = botao("cmdFechar");
+    m_cmdNovo = ui::botao(this, QStringLiteral("cmdNovo"));
+    m_cmdAlterar = ui::botao(this, QStringLiteral("cmdAlterar"));
+    m_cmdExcluir = ui::botao(this, QStringLiteral("cmdExcluir"), QStringLiteral("&Excluir"));
+    m_cmdBuscar = ui::botao(this, QStringLiteral("cmdBuscar"), QStringLiteral("&Buscar"));
+    m_cmdFechar = ui::botao(this, QStringLiteral("cmdFechar"));
     legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
     setBotaoCancelar(m_cmdFechar);
     setFechoEmEdicao(ui::FechoEmEdicao::GravaAntes);

@@ -7,16 +7,18 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <tuple>
+
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/Twips.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
-#include "accounts/Caixas.h"
 
 frmFiltroFluxos::frmFiltroFluxos(QWidget *parent) : ui::Janela(QStringLiteral("frmFiltroFluxos"), parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     setWindowTitle(QStringLiteral("Filtragem de Movimento"));
     setModal(true);
 
@@ -25,8 +27,8 @@ frmFiltroFluxos::frmFiltroFluxos(QWidget *parent) : ui::Janela(QStringLiteral("f
     quadro->setObjectName(QStringLiteral("Frame1"));
     quadro->setGeometry(ui::twipsToPixels(120), ui::twipsToPixels(60), ui::twipsToPixels(7095),
                         ui::twipsToPixels(1400));
-    m_txtDesde = contas::caixaData(quadro, "txtDesde");
-    m_txtAte = contas::caixaData(quadro, "txtAté");
+    m_txtDesde = ui::caixaData(quadro, QStringLiteral("txtDesde"));
+    m_txtAte = ui::caixaData(quadro, QStringLiteral("txtAté"));
     m_cboTipo = new QComboBox(quadro);
     m_cboTipo->setObjectName(QStringLiteral("cboTipo"));
     m_cboTipo->addItems({QStringLiteral("(Todos!)"), QStringLiteral("Crédito"), QStringLiteral("Débito")});
@@ -36,9 +38,7 @@ frmFiltroFluxos::frmFiltroFluxos(QWidget *parent) : ui::Janela(QStringLiteral("f
         {QStringLiteral("(Todos!)"), QStringLiteral("Conciliado"), QStringLiteral("Não-Conciliado")});
     auto *grade = new QGridLayout(quadro);
     const auto rotulo = [quadro](const char *texto, QWidget *companheiro) {
-        auto *l = new QLabel(QString::fromUtf8(texto), quadro);
-        l->setBuddy(companheiro);
-        return l;
+        return ui::rotulo(quadro, QString::fromUtf8(texto), companheiro);
     };
     grade->addWidget(rotulo("&Desde:", m_txtDesde), 0, 0);
     grade->addWidget(m_txtDesde, 0, 1);
@@ -51,16 +51,10 @@ frmFiltroFluxos::frmFiltroFluxos(QWidget *parent) : ui::Janela(QStringLiteral("f
     grade->setColumnStretch(4, 1);
 
     const int topo = quadro->geometry().bottom() + ui::twipsToPixels(120);
-    m_cmdCancelar = new QPushButton(QStringLiteral("[ESC]  &Cancelar"), this);
-    m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    m_cmdCancelar->setToolTip(QStringLiteral("Fechar esta tela"));
-    m_cmdCancelar->setGeometry(ui::twipsToPixels(3840), topo, ui::twipsToPixels(1635), ui::twipsToPixels(420));
-    m_cmdOk = new QPushButton(QStringLiteral("&Confirmar"), this);
-    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
+    std::tie(m_cmdCancelar, m_cmdOk) = ui::botoesCancelaConfirma(this);
+    m_cmdCancelar->setGeometry(ui::twipsToPixels(3840), topo, ui::twipsToPixels(1635),
+                               ui::twipsToPixels(420));
     m_cmdOk->setGeometry(ui::twipsToPixels(5580), topo, ui::twipsToPixels(1635), ui::twipsToPixels(420));
-    for (QPushButton *b : {m_cmdCancelar, m_cmdOk})
-        b->setAutoDefault(false);
     setFixedSize(ui::twipsToPixels(7395), m_cmdOk->geometry().bottom() + ui::twipsToPixels(120));
     setTabOrder(m_txtDesde, m_txtAte);
     setTabOrder(m_txtAte, m_cboTipo);

@@ -7,44 +7,35 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "platform/os/Os.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
+#include "platform/widgets/Twips.h"
 #include "shell/services/Rotinas.h"
-#include "accounts/Caixas.h"
 #include "accounts/Contas.h"
 
 frmIntervalo::frmIntervalo(IntervaloDatas &intervalo, QWidget *parent)
     : ui::Janela(QStringLiteral("frmIntervalo"), parent), m_intervalo(intervalo)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     setWindowTitle(QStringLiteral("Intervalo de Datas"));
     setModal(true);
 
     auto *quadro = new QGroupBox(this);
     quadro->setObjectName(QStringLiteral("Frame1"));
-    m_txtDesde = contas::caixaData(quadro, "txtDesde");
-    m_txtAte = contas::caixaData(quadro, "txtAté");
+    m_txtDesde = ui::caixaData(quadro, QStringLiteral("txtDesde"));
+    m_txtAte = ui::caixaData(quadro, QStringLiteral("txtAté"));
     auto *grade = new QGridLayout(quadro);
-    auto *l1 = new QLabel(QStringLiteral("&Desde:"), quadro);
-    l1->setBuddy(m_txtDesde);
-    auto *l2 = new QLabel(QStringLiteral("&Até:"), quadro);
-    l2->setBuddy(m_txtAte);
-    grade->addWidget(l1, 0, 0);
+    grade->addWidget(ui::rotulo(quadro, QStringLiteral("&Desde:"), m_txtDesde), 0, 0);
     grade->addWidget(m_txtDesde, 0, 1);
-    grade->addWidget(l2, 0, 2);
+    grade->addWidget(ui::rotulo(quadro, QStringLiteral("&Até:"), m_txtAte), 0, 2);
     grade->addWidget(m_txtAte, 0, 3);
     grade->setColumnStretch(4, 1);
 
-    m_cmdCancelar = new QPushButton(QStringLiteral("[ESC]  &Cancelar"), this);
-    m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    m_cmdCancelar->setToolTip(QStringLiteral("Fechar esta tela"));
-    m_cmdOk = new QPushButton(QStringLiteral("&Confirmar"), this);
-    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
-    for (QPushButton *b : {m_cmdCancelar, m_cmdOk})
-        b->setAutoDefault(false);
+    std::tie(m_cmdCancelar, m_cmdOk) = ui::botoesCancelaConfirma(this);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(m_cmdCancelar);
     botoes->addStretch();

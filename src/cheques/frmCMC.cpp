@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Twips.h"
 #include "cheques/CMC7.h"
@@ -14,8 +15,7 @@
 frmCMC::frmCMC(QWidget *parent)
     : ui::Janela(QStringLiteral("frmCMC"), parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     setWindowTitle(QStringLiteral("Leitura de Código de Barras"));
     setModal(true);
     setFixedSize(ui::twipsToPixels(9240), ui::twipsToPixels(1785));
@@ -35,9 +35,7 @@ frmCMC::frmCMC(QWidget *parent)
     grande.setPointSizeF(grande.pointSizeF() * 1.5);
     m_txtCMC->setFont(grande);
 
-    m_cmdFechar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
-    m_cmdFechar->setAutoDefault(false);
+    m_cmdFechar = ui::botao(this, "cmdFechar", "&Cancelar");
     m_cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
     // Enter presses "&Ok", so a reader that ends its line with Enter confirms it.

@@ -29,6 +29,7 @@
 #include "platform/db/RecordsetModel.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/ComboItems.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Grade.h"
 #include "platform/widgets/Leitura.h"
@@ -56,7 +57,6 @@ namespace
 
 const QString NomeJanela = QStringLiteral("frmChequesRecebidos");
 const QString Titulo = QStringLiteral("Arquivo de Cheques");
-const QString MascaraData = QStringLiteral("##/##/####");
 const QString MascaraCPF = QStringLiteral("###.###.###-##");
 const QString MascaraCNPJ = QStringLiteral("##.###.###/####-##");
 
@@ -112,19 +112,12 @@ const std::array<Coluna, 15> Colunas = {{
 }};
 constexpr int ColunaValor = 11, ColunaLiquido = 12;
 
-QLabel *rotulo(const QString &texto, QWidget *companheiro, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setBuddy(companheiro);
-    return l;
-}
-
 // A caption above its box, as the entry face shows every field.
 QVBoxLayout *campo(const QString &texto, QWidget *caixa, QWidget *pai)
 {
     auto *v = new QVBoxLayout;
     v->setSpacing(2);
-    v->addWidget(rotulo(texto, caixa, pai));
+    v->addWidget(ui::rotulo(pai, texto, caixa));
     v->addWidget(caixa);
     return v;
 }
@@ -133,15 +126,6 @@ QFont negrito(QFont f)
 {
     f.setBold(true);
     return f;
-}
-
-QPushButton *botao(const char *nome, const char *legenda, const char *dica, QWidget *pai)
-{
-    auto *b = new QPushButton(QString::fromUtf8(legenda), pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    if (dica) b->setToolTip(QString::fromUtf8(dica));
-    b->setAutoDefault(false); // Enter moves between fields; it never presses a command by itself
-    return b;
 }
 
 QComboBox *comboLivre(const char *nome, int maximo, QWidget *pai)
@@ -162,8 +146,7 @@ QComboBox *comboLivre(const char *nome, int maximo, QWidget *pai)
 frmChequesRecebidos::frmChequesRecebidos(QWidget *parent)
     : ui::Janela(NomeJanela, parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui::defineMoldura(this, ui::Moldura::FixaComMenu);
     setWindowTitle(Titulo);
     setModal(true);
 
@@ -350,9 +333,7 @@ void frmChequesRecebidos::montaFaceEntrada()
     m_txtCliente->setObjectName(QStringLiteral("txtCliente"));
     m_txtCliente->setMaxLength(8);
     m_txtCliente->setFixedWidth(ui::twipsToPixels(1300));
-    m_cmdBuscarCliente = new QPushButton(frCliente);
-    m_cmdBuscarCliente->setObjectName(QStringLiteral("cmdBuscarCliente"));
-    m_cmdBuscarCliente->setToolTip(QStringLiteral("Localizar Cliente"));
+    m_cmdBuscarCliente = ui::botao(frCliente, "cmdBuscarCliente", {}, "Localizar Cliente");
     m_txtNomeCliente = new QLineEdit(frCliente);
     m_txtNomeCliente->setObjectName(QStringLiteral("txtNomeCliente"));
     ui::caixaCalculada(m_txtNomeCliente);
@@ -372,9 +353,7 @@ void frmChequesRecebidos::montaFaceEntrada()
     m_txtCPF = new ui::MaskedEdit(MascaraCPF, frCheque);
     m_txtCPF->setObjectName(QStringLiteral("txtCPF"));
     m_txtCPF->setFixedWidth(ui::twipsToPixels(2300));
-    m_cmdBuscaSacado = new QPushButton(frCheque);
-    m_cmdBuscaSacado->setObjectName(QStringLiteral("cmdBuscaSacado"));
-    m_cmdBuscaSacado->setToolTip(QStringLiteral("Localizar Sacado"));
+    m_cmdBuscaSacado = ui::botao(frCheque, "cmdBuscaSacado", {}, "Localizar Sacado");
     m_txtNomeSacado = new QLineEdit(frCheque);
     m_txtNomeSacado->setObjectName(QStringLiteral("txtNomeSacado"));
     m_txtNomeSacado->setMaxLength(50);
@@ -403,7 +382,6 @@ void frmChequesRecebidos::montaFaceEntrada()
     for (QPushButton *b : {m_cmdBuscarCliente, m_cmdBuscaSacado}) {
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
         b->setFixedWidth(ui::twipsToPixels(450));
-        b->setAutoDefault(false);
         // Out of the Enter/Tab path: Enter on a focused button would open the search every time.
         b->setFocusPolicy(Qt::NoFocus);
     }
@@ -435,10 +413,8 @@ void frmChequesRecebidos::montaFaceEntrada()
     // "Dados e Cálculos do Lançamento"
     auto *frCalculo = new QGroupBox(QStringLiteral("Dados e Cálculos do Lançamento"), m_frEditCheque);
     frCalculo->setObjectName(QStringLiteral("frCalculos"));
-    m_txtDataBase = new ui::MaskedEdit(MascaraData, frCalculo);
-    m_txtDataBase->setObjectName(QStringLiteral("txtDataBase"));
-    m_txtVencimento = new ui::MaskedEdit(MascaraData, frCalculo);
-    m_txtVencimento->setObjectName(QStringLiteral("txtVencimento"));
+    m_txtDataBase = ui::caixaData(frCalculo, QStringLiteral("txtDataBase"), 1400);
+    m_txtVencimento = ui::caixaData(frCalculo, QStringLiteral("txtVencimento"), 1400);
     m_txtVencimentoReal = new QLineEdit(frCalculo);
     m_txtVencimentoReal->setObjectName(QStringLiteral("txtVencimentoReal"));
     m_txtVencimentoReal->hide();
@@ -478,9 +454,7 @@ void frmChequesRecebidos::montaFaceEntrada()
     m_txtPrazo = new QLabel(frCalculo);
     m_txtPrazo->setObjectName(QStringLiteral("txtPrazo"));
     m_txtPrazo->setFont(negrito(font()));
-    for (QWidget *c : {static_cast<QWidget *>(m_txtDataBase), static_cast<QWidget *>(m_txtVencimento),
-                       static_cast<QWidget *>(m_txtDMais)})
-        c->setFixedWidth(ui::twipsToPixels(1400));
+    m_txtDMais->setFixedWidth(ui::twipsToPixels(1400));
     for (QLineEdit *c : {m_txtValorFace, m_txtTaxa, m_txtDesagio, m_txtDespesa, m_txtIof, m_txtLiquido})
         c->setMinimumWidth(ui::twipsToPixels(1800));
 
@@ -541,22 +515,22 @@ void frmChequesRecebidos::montaFaceEntrada()
 
 void frmChequesRecebidos::montaBotoes()
 {
-    m_cmdNovo = botao("cmdNovo", "&Novo", "Cadastrar novo cheque", this);
-    m_cmdAlterar = botao("cmdAlterar", "&Alterar", "Alterar o cheque selecionado", this);
+    m_cmdNovo = ui::botao(this, "cmdNovo", "&Novo", "Cadastrar novo cheque");
+    m_cmdAlterar = ui::botao(this, "cmdAlterar", "&Alterar", "Alterar o cheque selecionado");
     m_cmdDuplicar =
-        botao("cmdDuplicar", "&Duplicar", "Cadastrar vários cheques com dados semelhantes.", this);
-    m_cmdExcluir = botao("cmdExcluir", "&Excluir", "Excluir o cheque selecionado", this);
-    m_cmdOpcoes = botao("cmdOpcoes", "&Filtrar", "Filtrar o arquivo", this);
-    m_cmdLista = botao("cmdLista", "&Listagem", "Imprimir um relatório", this);
-    m_cmdSoma = botao("cmdSoma", "&Somatória", "Imprimir um relatório", this);
-    m_cmdClientes = botao("cmdClientes", "Por &Clientes", "Imprimir um relatório", this);
-    m_cmdAltSituacao = botao("cmdAltSituacao", "&Situação", "Alterar o cheque selecionado", this);
+        ui::botao(this, "cmdDuplicar", "&Duplicar", "Cadastrar vários cheques com dados semelhantes.");
+    m_cmdExcluir = ui::botao(this, "cmdExcluir", "&Excluir", "Excluir o cheque selecionado");
+    m_cmdOpcoes = ui::botao(this, "cmdOpcoes", "&Filtrar", "Filtrar o arquivo");
+    m_cmdLista = ui::botao(this, "cmdLista", "&Listagem", "Imprimir um relatório");
+    m_cmdSoma = ui::botao(this, "cmdSoma", "&Somatória", "Imprimir um relatório");
+    m_cmdClientes = ui::botao(this, "cmdClientes", "Por &Clientes", "Imprimir um relatório");
+    m_cmdAltSituacao = ui::botao(this, "cmdAltSituacao", "&Situação", "Alterar o cheque selecionado");
     m_cmdBaixarTodos =
-        botao("cmdBaixarTodos", "&Liquidar Todos", "Liquidar todos os cheques em aberto", this);
+        ui::botao(this, "cmdBaixarTodos", "&Liquidar Todos", "Liquidar todos os cheques em aberto");
     // The discount window's command, kept hidden as the register's form keeps it.
-    m_cmdDesagio = botao("cmdDesagio", "&Deságio", "Deságio dos cheques em aberto", this);
+    m_cmdDesagio = ui::botao(this, "cmdDesagio", "&Deságio", "Deságio dos cheques em aberto");
     m_cmdDesagio->hide();
-    m_cmdFechar = botao("cmdFechar", "&Fechar", "Fechar a tela atual", this);
+    m_cmdFechar = ui::botao(this, "cmdFechar", "&Fechar", "Fechar a tela atual");
     for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdDuplicar, m_cmdExcluir, m_cmdOpcoes, m_cmdLista,
                            m_cmdSoma, m_cmdClientes, m_cmdAltSituacao, m_cmdBaixarTodos, m_cmdFechar})
         b->setMinimumHeight(34);

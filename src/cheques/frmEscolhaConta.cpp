@@ -10,13 +10,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/Os.h"
+#include "platform/widgets/Controles.h"
 #include "shell/services/Tessar.h"
 
 frmEscolhaConta::frmEscolhaConta(QWidget *parent)
     : ui::Janela(QStringLiteral("frmEscolhaConta"), parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     setWindowTitle(QStringLiteral("Escolher Conta de Destino"));
     setModal(true);
 
@@ -50,14 +50,9 @@ frmEscolhaConta::frmEscolhaConta(QWidget *parent)
     noQuadro->addWidget(m_label1);
     noQuadro->addWidget(m_cboConta);
 
-    m_cmdFechar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
-    m_cmdOk = new QPushButton(QStringLiteral("     &OK     "), this);
-    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
     // No default button: Enter in the list chooses nothing by accident, as the dialog has none.
-    m_cmdFechar->setAutoDefault(false);
-    m_cmdOk->setAutoDefault(false);
+    m_cmdFechar = ui::botao(this, "cmdFechar", "&Cancelar");
+    m_cmdOk = ui::botao(this, "cmdOk", "     &OK     ", "Selecionar o registro");
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -13,8 +13,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "platform/db/Database.h"
 #include "platform/os/Os.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
@@ -28,7 +31,6 @@
 namespace
 {
 
-const QString MascaraData = QStringLiteral("##/##/####");
 const QString MascaraCPF = QStringLiteral("###.###.###-##");
 const QString MascaraCNPJ = QStringLiteral("##.###.###/####-##");
 
@@ -37,38 +39,22 @@ QString dados()
     return Tessar::ArquivoDados();
 }
 
-ui::MaskedEdit *caixaData(QWidget *pai, const char *nome)
-{
-    auto *caixa = new ui::MaskedEdit(MascaraData, pai);
-    caixa->setObjectName(QString::fromLatin1(nome));
-    caixa->setFixedWidth(ui::twipsToPixels(1300));
-    return caixa;
-}
-
-QLabel *rotulo(const char *texto, QWidget *companheiro, QWidget *pai)
-{
-    auto *l = new QLabel(QString::fromUtf8(texto), pai);
-    l->setBuddy(companheiro);
-    return l;
-}
-
 } // namespace
 
 frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     : ui::Janela(QStringLiteral("frmFiltroCheques"), parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     setWindowTitle(QStringLiteral("Filtragem de Cheques"));
     setModal(true);
 
     auto *quadro = new QGroupBox(this);
     quadro->setObjectName(QStringLiteral("Frame1"));
 
-    m_txtDesde = caixaData(quadro, "txtDesde");
-    m_txtAte = caixaData(quadro, "txtAte");
-    m_txtDesdeD = caixaData(quadro, "txtDesdeD");
-    m_txtAteD = caixaData(quadro, "txtAteD");
+    m_txtDesde = ui::caixaData(quadro, "txtDesde");
+    m_txtAte = ui::caixaData(quadro, "txtAte");
+    m_txtDesdeD = ui::caixaData(quadro, "txtDesdeD");
+    m_txtAteD = ui::caixaData(quadro, "txtAteD");
 
     m_txtCliente = new QLineEdit(quadro);
     m_txtCliente->setObjectName(QStringLiteral("txtCliente"));
@@ -78,8 +64,7 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     m_txtCliente->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), m_txtCliente));
 
-    m_cmdBuscarCliente = new QPushButton(quadro);
-    m_cmdBuscarCliente->setObjectName(QStringLiteral("cmdBuscarCliente"));
+    m_cmdBuscarCliente = ui::botao(quadro, "cmdBuscarCliente");
     m_cmdBuscarCliente->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_cmdBuscarCliente->setFixedWidth(ui::twipsToPixels(450));
 
@@ -101,21 +86,21 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
 
     auto *grade = new QGridLayout(quadro);
     grade->setVerticalSpacing(4);
-    grade->addWidget(rotulo("Vencimento &Desde:", m_txtDesde, quadro), 0, 0);
+    grade->addWidget(ui::rotulo(quadro, "Vencimento &Desde:", m_txtDesde), 0, 0);
     grade->addWidget(m_txtDesde, 0, 1);
-    grade->addWidget(rotulo("Vencimento &Até:", m_txtAte, quadro), 0, 2);
+    grade->addWidget(ui::rotulo(quadro, "Vencimento &Até:", m_txtAte), 0, 2);
     grade->addWidget(m_txtAte, 0, 3);
-    grade->addWidget(rotulo("Dt. Base &Desde:", m_txtDesdeD, quadro), 1, 0);
+    grade->addWidget(ui::rotulo(quadro, "Dt. Base &Desde:", m_txtDesdeD), 1, 0);
     grade->addWidget(m_txtDesdeD, 1, 1);
-    grade->addWidget(rotulo("Dt. Base &Até:", m_txtAteD, quadro), 1, 2);
+    grade->addWidget(ui::rotulo(quadro, "Dt. Base &Até:", m_txtAteD), 1, 2);
     grade->addWidget(m_txtAteD, 1, 3);
     auto *cliente = new QHBoxLayout;
     cliente->addWidget(m_txtCliente);
     cliente->addWidget(m_cmdBuscarCliente);
     cliente->addWidget(m_txtNome, 1);
-    grade->addWidget(rotulo("&Cliente", m_txtCliente, quadro), 2, 0);
+    grade->addWidget(ui::rotulo(quadro, "&Cliente", m_txtCliente), 2, 0);
     grade->addLayout(cliente, 2, 1, 1, 4);
-    grade->addWidget(rotulo("Nome do Sacado", m_txtSacado, quadro), 3, 0);
+    grade->addWidget(ui::rotulo(quadro, "Nome do Sacado", m_txtSacado), 3, 0);
     grade->addWidget(m_txtSacado, 3, 1, 1, 4);
     // The spare width goes to the right, so each date stands next to its caption.
     grade->setColumnStretch(4, 1);
@@ -126,15 +111,7 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     cpf->addStretch();
     grade->addLayout(cpf, 4, 0, 1, 5);
 
-    m_cmdCancelar = new QPushButton(QStringLiteral("[ESC]  &Cancelar"), this);
-    m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    m_cmdCancelar->setToolTip(QStringLiteral("Fechar esta tela"));
-    m_cmdOk = new QPushButton(QStringLiteral("&Confirmar"), this);
-    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
-    // Enter never presses a button here: it moves to the next control.
-    for (QPushButton *b : {m_cmdBuscarCliente, m_cmdCancelar, m_cmdOk})
-        b->setAutoDefault(false);
+    std::tie(m_cmdCancelar, m_cmdOk) = ui::botoesCancelaConfirma(this);
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();

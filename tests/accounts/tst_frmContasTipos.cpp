@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "ApoioContas.h"
+#include "Rotulos.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/frmBusca.h"
 #include "accounts/frmContasTipos.h"
@@ -32,6 +34,7 @@ class TstFrmContasTipos : public QObject
     void exclusaoComFalhaNadaMuda();
     void semDireitoNadaAcontece();
     void buscaPelaBuscaRapida();
+    void rotuloDaOrdemLevaAsOpcoes();
 };
 
 namespace
@@ -350,6 +353,19 @@ void TstFrmContasTipos::buscaPelaBuscaRapida()
     botao(w, "cmdBuscar")->click();
     QCOMPARE(campo(w, "txtNome")->text(), QStringLiteral("MEIO"));
     QCOMPARE(pedidos, QStringList(2, QStringLiteral("Contas_Tipos 2 Conta/Nome/50 Código/Codigo/3")));
+    QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
+}
+
+// "&Ordenamento:" shows no "&", and Alt+O goes to the order options.
+void TstFrmContasTipos::rotuloDaOrdemLevaAsOpcoes()
+{
+    conta(QStringLiteral("001"), QStringLiteral("ZETA"));
+    conta(QStringLiteral("002"), QStringLiteral("ALFA"));
+    frmContasTipos w;
+    mostra(w);
+    QCOMPARE(rotulosComEComercial(w), QStringList());
+    QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), campo<QRadioButton>(w, "Option1"));
     QVERIFY2(dados->erros.isEmpty(), qPrintable(dados->erros.join('\n')));
 }
 

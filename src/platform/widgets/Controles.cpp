@@ -47,7 +47,7 @@ MaskedEdit *caixaData(QWidget *pai, const QString &nome, int larguraTwips)
     return caixa;
 }
 
-CancelaConfirma botoesCancelaConfirma(QWidget *janela)
+std::pair<QPushButton *, QPushButton *> botoesCancelaConfirma(QWidget *janela)
 {
     return {botao(janela, QStringLiteral("cmdCancelar"), QStringLiteral("[ESC]  &Cancelar"),
                   QStringLiteral("Fechar esta tela")),

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -32,12 +34,8 @@ QLabel *rotulo(QWidget *pai, const QString &texto, QWidget *caixa);
 // its layout makes it.
 MaskedEdit *caixaData(QWidget *pai, const QString &nome, int larguraTwips = 1300);
 
-// The foot of a filter or choice dialog: "[ESC]  &Cancelar" (cmdCancelar) and "&Confirmar" (cmdOk).
-// The window lays them out and declares the cancel button.
-struct CancelaConfirma {
-    QPushButton *cancelar;
-    QPushButton *confirmar;
-};
-CancelaConfirma botoesCancelaConfirma(QWidget *janela);
+// The foot of a filter or choice dialog, first "[ESC]  &Cancelar" (cmdCancelar), then "&Confirmar"
+// (cmdOk). The window lays them out and declares the cancel button.
+std::pair<QPushButton *, QPushButton *> botoesCancelaConfirma(QWidget *janela);
 
 } // namespace ui
