@@ -16,6 +16,7 @@
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/ListasArquivos.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Twips.h"
 #include "clients/Foto.h"
@@ -24,12 +25,8 @@
 namespace
 {
 
+using ui::twipsRect;
 using ui::twipsToPixels;
-
-QRect twips(int x, int y, int w, int h)
-{
-    return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)};
-}
 
 const QString MsgSemMidia = QStringLiteral("A unidade selecionada está vazia ou sem mídia inserida!");
 
@@ -44,25 +41,25 @@ frmBusca_Foto::frmBusca_Foto(frmClientes *cadastro)
     : ui::Janela(QStringLiteral("frmBusca_Foto"), cadastro), m_cadastro(cadastro)
 {
     setWindowTitle(QStringLiteral("Localização da foto"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::defineMoldura(this, ui::Moldura::Livre);
     setFixedSize(twipsToPixels(9015), twipsToPixels(6585));
 
     auto *local = new QGroupBox(QStringLiteral("Localização:"), this);
-    local->setGeometry(twips(120, 120, 4695, 5460));
+    local->setGeometry(twipsRect(120, 120, 4695, 5460));
     m_Drive1 = new ui::ListaUnidades(local);
     m_Drive1->setObjectName(QStringLiteral("Drive1"));
-    m_Drive1->setGeometry(twips(120, 240, 4455, 315).adjusted(0, 0, 0, 6));
+    m_Drive1->setGeometry(twipsRect(120, 240, 4455, 315).adjusted(0, 0, 0, 6));
     m_Dir1 = new ui::ListaPastas(local);
     m_Dir1->setObjectName(QStringLiteral("Dir1"));
-    m_Dir1->setGeometry(twips(120, 720, 4455, 1890));
+    m_Dir1->setGeometry(twipsRect(120, 720, 4455, 1890));
     m_File1 = new ui::ListaArquivos(local);
     m_File1->setObjectName(QStringLiteral("File1"));
     m_File1->setPatterns(foto::Padroes);
-    m_File1->setGeometry(twips(120, 2760, 4455, 2625));
+    m_File1->setGeometry(twipsRect(120, 2760, 4455, 2625));
 
     m_fraVista = new QGroupBox(QStringLiteral("Visualização:"), this);
     m_fraVista->setObjectName(QStringLiteral("fraVista"));
-    m_fraVista->setGeometry(twips(4920, 120, 3975, 5460));
+    m_fraVista->setGeometry(twipsRect(4920, 120, 3975, 5460));
     // The view clips the picture box, which pans inside it.
     m_vista = new QWidget(m_fraVista);
     m_vista->setObjectName(QStringLiteral("vista"));
@@ -102,10 +99,8 @@ frmBusca_Foto::frmBusca_Foto(frmClientes *cadastro)
     m_lbllocal->adjustSize();
 
     auto botao = [this](const char *nome, const QString &texto, int x) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        b->setGeometry(twips(x, 5640, 1095, 855));
+        QPushButton *b = ui::botao(this, nome, texto);
+        b->setGeometry(twipsRect(x, 5640, 1095, 855));
         return b;
     };
     m_cmdLimpar = botao("cmdLimpar", QStringLiteral("&Excluir Foto"), 5400);

@@ -21,6 +21,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
@@ -42,13 +43,6 @@ namespace
 {
 
 const QString MascaraTelefone = QStringLiteral("(##) ####-####");
-
-QLabel *rotulo(const QString &texto, QWidget *caixa, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setBuddy(caixa);
-    return l;
-}
 
 QLineEdit *caixaTexto(const char *nome, int maximo, QWidget *pai)
 {
@@ -80,8 +74,7 @@ void poe(QGridLayout *grade, int linha, int coluna, QLabel *legenda, QWidget *ca
 frmClientes::frmClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmClientes"), parent)
 {
     setWindowTitle(clientes::Titulo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ui::defineMoldura(this, ui::Moldura::Minimizavel);
 
     m_SSTab1 = new QTabWidget(this);
     m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -100,9 +93,7 @@ frmClientes::frmClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmClient
     m_Option2->setObjectName(QStringLiteral("Option2"));
     auto *ordem = new QHBoxLayout(m_fraOrdem);
     ordem->setContentsMargins(8, 2, 8, 2);
-    auto *lblOrdem = new QLabel(QStringLiteral("&Ordenamento:"), m_fraOrdem);
-    lblOrdem->setBuddy(m_Option1);
-    ordem->addWidget(lblOrdem);
+    ordem->addWidget(ui::rotulo(m_fraOrdem, QStringLiteral("&Ordenamento:"), m_Option1));
     ordem->addWidget(m_Option1);
     ordem->addWidget(m_Option2);
     ordem->addStretch(1);
@@ -113,11 +104,8 @@ frmClientes::frmClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmClient
     m_navegador->setObjectName(QStringLiteral("Data1"));
     connect(m_navegador, &ui::Navegador::reposicionado, this, &frmClientes::Data1_Reposition);
 
-    auto botao = [this](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromUtf8(nome));
-        b->setAutoDefault(false);
-        return b;
+    const auto botao = [this](const char *nome, const QString &texto) {
+        return ui::botao(this, nome, texto);
     };
     m_cmdNovo = botao("cmdNovo", QStringLiteral("&Novo"));
     m_cmdAlterar = botao("cmdAlterar", QStringLiteral("&Alterar"));
@@ -190,20 +178,20 @@ void frmClientes::montaDados(QWidget *aba)
     m_cboTipo->setCurrentIndex(-1);
     m_cboTipo->setFixedWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("MM")) + 40);
     m_txtNome = caixaTexto("txtNome", 60, f);
-    m_lblNome = rotulo(QStringLiteral("&Nome / Razão Social"), m_txtNome, f);
+    m_lblNome = ui::rotulo(f, QStringLiteral("&Nome / Razão Social"), m_txtNome);
     m_lblNome->setObjectName(QStringLiteral("lblNome"));
-    poe(g, 0, 0, rotulo(QStringLiteral("&Código"), m_txtCodigo, f), m_txtCodigo);
-    poe(g, 0, 1, rotulo(QStringLiteral("&Tipo"), m_cboTipo, f), m_cboTipo);
+    poe(g, 0, 0, ui::rotulo(f, QStringLiteral("&Código"), m_txtCodigo), m_txtCodigo);
+    poe(g, 0, 1, ui::rotulo(f, QStringLiteral("&Tipo"), m_cboTipo), m_cboTipo);
     poe(g, 0, 2, m_lblNome, m_txtNome, 4);
 
     m_txtCNPJ = caixaMascarada("txtCNPJ", QString(), f);
-    m_lblCNPJ = rotulo(QStringLiteral("CPF / CNPJ"), m_txtCNPJ, f);
+    m_lblCNPJ = ui::rotulo(f, QStringLiteral("CPF / CNPJ"), m_txtCNPJ);
     m_lblCNPJ->setObjectName(QStringLiteral("lblCNPJ"));
     m_txtIE = caixaTexto("txtIE", 25, f);
-    m_lblIE = rotulo(QStringLiteral("Identidade nº"), m_txtIE, f);
+    m_lblIE = ui::rotulo(f, QStringLiteral("Identidade nº"), m_txtIE);
     m_lblIE->setObjectName(QStringLiteral("lblIE"));
-    m_txtNascimento = caixaMascarada("txtNascimento", QStringLiteral("##/##/####"), f);
-    m_lblNascimento = rotulo(QStringLiteral("&Nascimento"), m_txtNascimento, f);
+    m_txtNascimento = ui::caixaData(f, "txtNascimento", 0);
+    m_lblNascimento = ui::rotulo(f, QStringLiteral("&Nascimento"), m_txtNascimento);
     m_lblNascimento->setObjectName(QStringLiteral("lblNascimento"));
     poe(g, 1, 0, m_lblCNPJ, m_txtCNPJ, 2);
     poe(g, 1, 2, m_lblIE, m_txtIE, 2);
@@ -212,9 +200,9 @@ void frmClientes::montaDados(QWidget *aba)
     m_txtEndereco = caixaTexto("txtEndereco", 50, f);
     m_txtNumero = caixaTexto("txtNumero", 10, f);
     m_txtComplemento = caixaTexto("txtComplemento", 10, f);
-    poe(g, 2, 0, rotulo(QStringLiteral("&Endereço"), m_txtEndereco, f), m_txtEndereco, 3);
-    poe(g, 2, 3, rotulo(QStringLiteral("&Nº"), m_txtNumero, f), m_txtNumero);
-    poe(g, 2, 4, rotulo(QStringLiteral("&Complemento"), m_txtComplemento, f), m_txtComplemento, 2);
+    poe(g, 2, 0, ui::rotulo(f, QStringLiteral("&Endereço"), m_txtEndereco), m_txtEndereco, 3);
+    poe(g, 2, 3, ui::rotulo(f, QStringLiteral("&Nº"), m_txtNumero), m_txtNumero);
+    poe(g, 2, 4, ui::rotulo(f, QStringLiteral("&Complemento"), m_txtComplemento), m_txtComplemento, 2);
 
     m_txtBairro = caixaTexto("txtBairro", 50, f);
     m_txtValorFace = caixaTexto("txtValorFace", 14, f);
@@ -223,15 +211,15 @@ void frmClientes::montaDados(QWidget *aba)
     negrito.setBold(true);
     m_txtValorFace->setFont(negrito);
     m_txtValorFace->setText(QStringLiteral("R$ 0,00"));
-    poe(g, 3, 0, rotulo(QStringLiteral("&Bairro"), m_txtBairro, f), m_txtBairro, 4);
-    poe(g, 3, 4, rotulo(QStringLiteral("&Limite de Crédito"), m_txtValorFace, f), m_txtValorFace, 2);
+    poe(g, 3, 0, ui::rotulo(f, QStringLiteral("&Bairro"), m_txtBairro), m_txtBairro, 4);
+    poe(g, 3, 4, ui::rotulo(f, QStringLiteral("&Limite de Crédito"), m_txtValorFace), m_txtValorFace, 2);
 
     m_txtCidade = caixaTexto("txtCidade", 50, f);
     m_txtCEP = caixaMascarada("txtCEP", QStringLiteral("#####-###"), f);
     m_txtEstado = caixaTexto("txtEstado", 2, f);
-    poe(g, 4, 0, rotulo(QStringLiteral("&Cidade"), m_txtCidade, f), m_txtCidade, 3);
-    poe(g, 4, 3, rotulo(QStringLiteral("&CEP"), m_txtCEP, f), m_txtCEP, 2);
-    poe(g, 4, 5, rotulo(QStringLiteral("&Estado"), m_txtEstado, f), m_txtEstado);
+    poe(g, 4, 0, ui::rotulo(f, QStringLiteral("&Cidade"), m_txtCidade), m_txtCidade, 3);
+    poe(g, 4, 3, ui::rotulo(f, QStringLiteral("&CEP"), m_txtCEP), m_txtCEP, 2);
+    poe(g, 4, 5, ui::rotulo(f, QStringLiteral("&Estado"), m_txtEstado), m_txtEstado);
 
     m_txtTelefone = caixaMascarada("txtTelefone", MascaraTelefone, f);
     m_txtComercial = caixaMascarada("txtComercial", MascaraTelefone, f);
@@ -243,7 +231,7 @@ void frmClientes::montaDados(QWidget *aba)
                                 std::pair{"&Celular", m_txtCelular}, std::pair{"&Fax", m_txtfax}}) {
         auto *v = new QVBoxLayout;
         v->setSpacing(1);
-        v->addWidget(rotulo(QString::fromUtf8(texto), caixa, f));
+        v->addWidget(ui::rotulo(f, QString::fromUtf8(texto), caixa));
         v->addWidget(caixa);
         fones->addLayout(v);
     }
@@ -284,11 +272,11 @@ void frmClientes::montaAdicionais(QWidget *aba)
     m_ActiveText4 = caixaMascarada("ActiveText4", MascaraTelefone, f);
     m_ActiveText6 = caixaMascarada("ActiveText6", MascaraTelefone, f);
     m_Text1 = caixaTexto("Text1", 50, f);
-    poe(g, 0, 0, rotulo(QStringLiteral("&Nome do Contato"), m_txtContato, f), m_txtContato, 3);
-    poe(g, 1, 0, rotulo(QStringLiteral("&Telefone"), m_ActiveText3, f), m_ActiveText3);
-    poe(g, 1, 1, rotulo(QStringLiteral("&Fax"), m_ActiveText4, f), m_ActiveText4);
-    poe(g, 1, 2, rotulo(QStringLiteral("&Celular"), m_ActiveText6, f), m_ActiveText6);
-    poe(g, 2, 0, rotulo(QStringLiteral("&E-mail"), m_Text1, f), m_Text1, 3);
+    poe(g, 0, 0, ui::rotulo(f, QStringLiteral("&Nome do Contato"), m_txtContato), m_txtContato, 3);
+    poe(g, 1, 0, ui::rotulo(f, QStringLiteral("&Telefone"), m_ActiveText3), m_ActiveText3);
+    poe(g, 1, 1, ui::rotulo(f, QStringLiteral("&Fax"), m_ActiveText4), m_ActiveText4);
+    poe(g, 1, 2, ui::rotulo(f, QStringLiteral("&Celular"), m_ActiveText6), m_ActiveText6);
+    poe(g, 2, 0, ui::rotulo(f, QStringLiteral("&E-mail"), m_Text1), m_Text1, 3);
     aoGanharFoco(m_txtContato, [this] { m_SSTab1->setCurrentIndex(1); });
 
     m_fraAnotacoes = new QGroupBox(QStringLiteral("Anotações"), aba);
@@ -297,9 +285,7 @@ void frmClientes::montaAdicionais(QWidget *aba)
     m_txtAnotacoes->setObjectName(QStringLiteral("txtAnotacoes"));
     m_txtAnotacoes->setTabChangesFocus(true);
     m_txtAnotacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_cmdInserirDataHora = new QPushButton(QStringLiteral("&Inserir Data e Hora"), m_fraAnotacoes);
-    m_cmdInserirDataHora->setObjectName(QStringLiteral("cmdInserirDataHora"));
-    m_cmdInserirDataHora->setAutoDefault(false);
+    m_cmdInserirDataHora = ui::botao(m_fraAnotacoes, "cmdInserirDataHora", "&Inserir Data e Hora");
     connect(m_cmdInserirDataHora, &QPushButton::clicked, this, &frmClientes::cmdInserirDataHora_Click);
     aoGanharFoco(m_txtAnotacoes, [this] { m_anotacoesComFoco = true; });
     aoPerderFoco(m_txtAnotacoes, [this] { m_anotacoesComFoco = false; });
@@ -330,9 +316,7 @@ void frmClientes::montaFoto(QWidget *pai)
     m_lblstatusfoto->hide();
     auto *padrao = new QLabel(QStringLiteral("Padrão: 96x120 px"), m_fraFoto);
     padrao->setAlignment(Qt::AlignCenter);
-    m_cmdfoto = new QPushButton(QStringLiteral("&Localizar Foto"), m_fraFoto);
-    m_cmdfoto->setObjectName(QStringLiteral("cmdfoto"));
-    m_cmdfoto->setAutoDefault(false);
+    m_cmdfoto = ui::botao(m_fraFoto, "cmdfoto", "&Localizar Foto");
     const int largura = m_fraFoto->width() - 2 * twipsToPixels(120);
     m_cmdfoto->setGeometry(twipsToPixels(120), m_fraFoto->height() - 32, largura, 28);
     padrao->setGeometry(twipsToPixels(120), m_fraFoto->height() - 52, largura, 18);

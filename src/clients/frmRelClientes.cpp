@@ -11,6 +11,7 @@
 
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Twips.h"
@@ -22,25 +23,21 @@
 namespace
 {
 
+using ui::twipsRect;
 using ui::twipsToPixels;
-
-QRect twips(int x, int y, int w, int h)
-{
-    return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)};
-}
 
 } // namespace
 
 frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmRelClientes"), parent)
 {
     setWindowTitle(relclientes::Titulo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::defineMoldura(this, ui::Moldura::Livre);
     setFixedSize(twipsToPixels(6120), twipsToPixels(3975));
 
     auto *faixa = new QGroupBox(this);
-    faixa->setGeometry(twips(120, 0, 5895, 1935));
-    auto rotulo = [](const QString &texto, QWidget *pai, int x, int y) {
-        auto *l = new QLabel(texto, pai);
+    faixa->setGeometry(twipsRect(120, 0, 5895, 1935));
+    auto rotulo = [](const QString &texto, QWidget *pai, int x, int y, QWidget *caixa = nullptr) {
+        QLabel *l = ui::rotulo(pai, texto, caixa);
         l->move(twipsToPixels(x), twipsToPixels(y));
         return l;
     };
@@ -51,55 +48,45 @@ frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frm
         return c;
     };
     rotulo(QStringLiteral("Código"), faixa, 120, 240);
-    m_txtini = caixa("txtini", faixa, twips(120, 480, 1095, 360));
+    m_txtini = caixa("txtini", faixa, twipsRect(120, 480, 1095, 360));
     m_txtini->setMaxLength(8);
-    m_cmdbuscaini = new QPushButton(faixa);
-    m_cmdbuscaini->setObjectName(QStringLiteral("cmdbuscaini"));
-    m_cmdbuscaini->setGeometry(twips(1260, 480, 255, 360));
-    m_txtNomeIni = caixa("txtNomeIni", faixa, twips(1560, 480, 4215, 375));
+    m_cmdbuscaini = ui::botao(faixa, "cmdbuscaini");
+    m_cmdbuscaini->setGeometry(twipsRect(1260, 480, 255, 360));
+    m_txtNomeIni = caixa("txtNomeIni", faixa, twipsRect(1560, 480, 4215, 375));
     ui::caixaCalculada(m_txtNomeIni);
     rotulo(QStringLiteral("a"), faixa, 120, 840);
     rotulo(QStringLiteral("Código"), faixa, 120, 1200);
-    m_txtfim = caixa("txtfim", faixa, twips(120, 1440, 1095, 360));
+    m_txtfim = caixa("txtfim", faixa, twipsRect(120, 1440, 1095, 360));
     m_txtfim->setMaxLength(8);
-    m_cmdbuscafim = new QPushButton(faixa);
-    m_cmdbuscafim->setObjectName(QStringLiteral("cmdbuscafim"));
-    m_cmdbuscafim->setGeometry(twips(1260, 1440, 255, 360));
-    m_txtNomeFim = caixa("txtNomeFim", faixa, twips(1560, 1440, 4215, 375));
+    m_cmdbuscafim = ui::botao(faixa, "cmdbuscafim");
+    m_cmdbuscafim->setGeometry(twipsRect(1260, 1440, 255, 360));
+    m_txtNomeFim = caixa("txtNomeFim", faixa, twipsRect(1560, 1440, 4215, 375));
     ui::caixaCalculada(m_txtNomeFim);
-    for (QPushButton *b : {m_cmdbuscaini, m_cmdbuscafim}) {
-        b->setAutoDefault(false);
+    for (QPushButton *b : {m_cmdbuscaini, m_cmdbuscafim})
         b->setToolTip(QStringLiteral("Buscar cliente"));
-    }
 
     auto *ordem = new QGroupBox(this);
-    ordem->setGeometry(twips(120, 1920, 5895, 1335));
-    QLabel *lblOrdem = rotulo(QStringLiteral("&Ordenamento:"), ordem, 165, 240);
-    QPalette azul = lblOrdem->palette();
-    azul.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
-    lblOrdem->setPalette(azul);
+    ordem->setGeometry(twipsRect(120, 1920, 5895, 1335));
     m_optAlfabetico = new QRadioButton(QStringLiteral("&Alfabético"), ordem);
     m_optAlfabetico->setObjectName(QStringLiteral("optAlfabetico"));
     m_optAlfabetico->move(twipsToPixels(1680), twipsToPixels(240) - 4);
     m_optNumerico = new QRadioButton(QStringLiteral("&Numérico"), ordem);
     m_optNumerico->setObjectName(QStringLiteral("optNumerico"));
     m_optNumerico->move(twipsToPixels(3240), twipsToPixels(240) - 4);
-    lblOrdem->setBuddy(m_optAlfabetico);
+    QLabel *lblOrdem = rotulo(QStringLiteral("&Ordenamento:"), ordem, 165, 240, m_optAlfabetico);
+    QPalette azul = lblOrdem->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    lblOrdem->setPalette(azul);
     rotulo(QStringLiteral("Tipo Relatório"), ordem, 165, 600);
     m_cboRel = new QComboBox(ordem);
     m_cboRel->setObjectName(QStringLiteral("cboRel"));
     m_cboRel->addItems(relclientes::Tipos);
     m_cboRel->setGeometry(twipsToPixels(180), twipsToPixels(840), twipsToPixels(5535), m_cboRel->sizeHint().height());
 
-    m_cmdFechar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
-    m_cmdFechar->setGeometry(twips(3240, 3360, 1335, 495));
-    m_cmdOk = new QPushButton(QStringLiteral("&Ok         "), this);
-    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
-    m_cmdOk->setGeometry(twips(4680, 3360, 1335, 495));
-    for (QPushButton *b : {m_cmdFechar, m_cmdOk})
-        b->setAutoDefault(false);
+    m_cmdFechar = ui::botao(this, "cmdFechar", "&Cancelar");
+    m_cmdFechar->setGeometry(twipsRect(3240, 3360, 1335, 495));
+    m_cmdOk = ui::botao(this, "cmdOk", "&Ok         ", "Selecionar o registro");
+    m_cmdOk->setGeometry(twipsRect(4680, 3360, 1335, 495));
     setBotaoCancelar(m_cmdFechar);
 
     aoPerderFoco(m_txtini, [this] { txtIni_LostFocus(); });

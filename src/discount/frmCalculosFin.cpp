@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/NumericBox.h"
 #include "shell/services/Documentos.h"
@@ -15,7 +16,7 @@
 frmCalculosFin::frmCalculosFin(QWidget *parent) : ui::Janela(QStringLiteral("frmCalculosFin"), parent)
 {
     setWindowTitle(QStringLiteral("Cálculo de Financiamentos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::defineMoldura(this, ui::Moldura::FixaComMenu);
     auto *geral = new QVBoxLayout(this);
     auto *quadro = new QGroupBox(this);
     geral->addWidget(quadro);
@@ -30,9 +31,7 @@ frmCalculosFin::frmCalculosFin(QWidget *parent) : ui::Janela(QStringLiteral("frm
         else
             filtraTeclas(c, Tessar::FiltroTecla(QStringLiteral("N")));
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *l = new QLabel(rotulo, quadro);
-        l->setBuddy(c);
-        grade->addWidget(l, 0, coluna);
+        grade->addWidget(ui::rotulo(quadro, rotulo, c), 0, coluna);
         grade->addWidget(c, 1, coluna++);
         return c;
     };
@@ -41,15 +40,11 @@ frmCalculosFin::frmCalculosFin(QWidget *parent) : ui::Janela(QStringLiteral("frm
     m_txtTaxa = caixa("txtTaxa", QStringLiteral("&Taxa (%)"), 21, 4);
     m_txtDM = caixa("txtDM", QStringLiteral("&D+"), 6, -1);
     m_txtParcelas = caixa("txtParcelas", QStringLiteral("&Parcelas"), 6, -1);
-    m_cmdCalcular = new QPushButton(QStringLiteral("&Calcular"), quadro);
-    m_cmdCalcular->setObjectName(QStringLiteral("cmdCalcular"));
+    m_cmdCalcular = ui::botao(quadro, "cmdCalcular", "&Calcular");
     grade->addWidget(m_cmdCalcular, 1, coluna++);
     m_txtPrestacoes = caixa("txtPrestacoes", QStringLiteral("&Prestações"), 26, 2);
-    m_cmdFechar = new QPushButton(QStringLiteral("&Fechar"), quadro);
-    m_cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
+    m_cmdFechar = ui::botao(quadro, "cmdFechar", "&Fechar");
     grade->addWidget(m_cmdFechar, 1, coluna++);
-    for (QPushButton *b : {m_cmdCalcular, m_cmdFechar})
-        b->setAutoDefault(false);
     setBotaoCancelar(m_cmdFechar);
     connect(m_cmdCalcular, &QPushButton::clicked, this, &frmCalculosFin::cmdCalcular_Click);
     connect(m_cmdFechar, &QPushButton::clicked, this, [this] { fecha(); });

@@ -11,9 +11,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Grade.h"
 #include "platform/widgets/MessageBox.h"
@@ -53,7 +56,7 @@ const Coluna Colunas[] = {
 frmDesagio::frmDesagio(QWidget *parent) : ui::Janela(QStringLiteral("frmDesagio"), parent)
 {
     setWindowTitle(discount::TituloDesagio);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::defineMoldura(this, ui::Moldura::FixaComMenu);
     criaControles();
 }
 
@@ -122,12 +125,8 @@ void frmDesagio::criaControles()
     m_txtDias = new QLineEdit(m_frConfig);
     m_txtDias->setObjectName(QStringLiteral("txtDias"));
     filtraTeclas(m_txtDias, Tessar::FiltroTecla(QStringLiteral("N")));
-    auto *lblTaxa = new QLabel(QStringLiteral("&Taxa Mensal"), m_frConfig);
-    lblTaxa->setBuddy(m_txtTxMensal);
-    auto *lblDias = new QLabel(QStringLiteral("&D+"), m_frConfig);
-    lblDias->setBuddy(m_txtDias);
-    painel->addWidget(lblTaxa, 1, 0);
-    painel->addWidget(lblDias, 1, 1);
+    painel->addWidget(ui::rotulo(m_frConfig, QStringLiteral("&Taxa Mensal"), m_txtTxMensal), 1, 0);
+    painel->addWidget(ui::rotulo(m_frConfig, QStringLiteral("&D+"), m_txtDias), 1, 1);
     painel->addWidget(m_txtTxMensal, 2, 0);
     painel->addWidget(m_txtDias, 2, 1);
     lugar->addWidget(m_frConfig, 0, 0);
@@ -144,9 +143,7 @@ void frmDesagio::criaControles()
     botoes->addWidget(m_navegacao);
     botoes->addStretch();
     auto botao = [&](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
+        QPushButton *b = ui::botao(this, nome, texto);
         botoes->addWidget(b);
         return b;
     };
@@ -155,9 +152,9 @@ void frmDesagio::criaControles()
     m_cmdDesagioTodos = botao("cmdDesagioTodos", QStringLiteral("Calcular &Todos"));
     m_cmdConfig = botao("cmdConfig", LegendaConfigurar);
     m_cmdRelatorio = botao("cmdRelatorio", QStringLiteral("Gerar &Relatório"));
-    m_cmdCancelar = botao("cmdCancelar", QStringLiteral("[ESC]  &Cancelar"));
-    m_cmdCancelar->setToolTip(QStringLiteral("Fechar esta tela"));
-    m_cmdOk = botao("cmdOk", QStringLiteral("&Confirmar"));
+    std::tie(m_cmdCancelar, m_cmdOk) = ui::botoesCancelaConfirma(this);
+    botoes->addWidget(m_cmdCancelar);
+    botoes->addWidget(m_cmdOk);
     connect(m_cmdDesagio, &QPushButton::clicked, this, &frmDesagio::cmdDesagio_Click);
     connect(m_cmdDesagioTodos, &QPushButton::clicked, this, &frmDesagio::cmdDesagioTodos_Click);
     connect(m_cmdConfig, &QPushButton::clicked, this, &frmDesagio::cmdConfig_Click);

@@ -16,6 +16,7 @@
 #include "platform/widgets/Grade.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
@@ -80,18 +81,16 @@ void frmSimula::criaControles()
     auto caixa = [&](QLineEdit *c, const char *nome, const QString &rotulo, int linha, int coluna, bool calculada) {
         c->setParent(m_frEditCheque);
         c->setObjectName(QLatin1String(nome));
-        auto *l = new QLabel(rotulo, m_frEditCheque);
-        l->setBuddy(c);
-        campos->addWidget(l, linha * 2, coluna);
+        campos->addWidget(ui::rotulo(m_frEditCheque, rotulo, c), linha * 2, coluna);
         campos->addWidget(c, linha * 2 + 1, coluna);
         if (calculada) ui::fundoCinza(c);
         return c;
     };
-    m_txtDataBase = new ui::MaskedEdit(QStringLiteral("##/##/####"));
+    m_txtDataBase = ui::caixaData(m_frEditCheque, "txtDataBase", 0);
     caixa(m_txtDataBase, "txtDataBase", QStringLiteral("Data &Base"), 0, 0, false);
-    m_txtVencimento = new ui::MaskedEdit(QStringLiteral("##/##/####"));
+    m_txtVencimento = ui::caixaData(m_frEditCheque, "txtVencimento", 0);
     caixa(m_txtVencimento, "txtVencimento", QStringLiteral("&Vencimento"), 0, 1, false);
-    m_txtVencimentoReal = new ui::MaskedEdit(QStringLiteral("##/##/####"));
+    m_txtVencimentoReal = ui::caixaData(m_frEditCheque, "txtVencimentoReal", 0);
     caixa(m_txtVencimentoReal, "txtVencimentoReal", QStringLiteral("Vencimento Real"), 0, 2, true);
     ui::caixaCalculada(m_txtVencimentoReal);
     m_txtVencimentoReal->setAlignment(Qt::AlignCenter);
@@ -133,10 +132,7 @@ void frmSimula::criaControles()
     botoes->setContentsMargins(8, 0, 8, 0);
     geral->addLayout(botoes);
     auto botao = [&](const char *nome, const QString &dica) {
-        auto *b = new QPushButton(this);
-        b->setObjectName(QLatin1String(nome));
-        b->setToolTip(dica);
-        b->setAutoDefault(false);
+        QPushButton *b = ui::botao(this, nome, {}, dica);
         b->setMinimumWidth(ui::twipsToPixels(1300));
         botoes->addWidget(b);
         return b;

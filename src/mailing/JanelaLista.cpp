@@ -11,6 +11,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/Grade.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
@@ -23,7 +24,7 @@ JanelaLista::JanelaLista(const QString &nome, const QString &titulo, const QStri
     : ui::Janela(nome, parent)
 {
     setWindowTitle(titulo);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    ui::defineMoldura(this, ui::Moldura::Livre);
     resize(ui::twipsToPixels(9120), ui::twipsToPixels(5865));
 
     auto *quadroGrade = new QGroupBox(this);
@@ -32,11 +33,8 @@ JanelaLista::JanelaLista(const QString &nome, const QString &titulo, const QStri
     m_DBGrid1->setAlternatingRowColors(false);
     (new QVBoxLayout(quadroGrade))->addWidget(m_DBGrid1);
 
-    auto botao = [this](const char *nomeBotao, const QString &legenda) {
-        auto *b = new QPushButton(legenda, this);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        b->setAutoDefault(false);
-        return b;
+    const auto botao = [this](const char *nome, const QString &legenda) {
+        return ui::botao(this, nome, legenda);
     };
     m_cmdNovo = botao("cmdNovo", QStringLiteral("&Novo"));
     m_cmdAlterar = botao("cmdAlterar", QStringLiteral("&Alterar"));
@@ -44,13 +42,12 @@ JanelaLista::JanelaLista(const QString &nome, const QString &titulo, const QStri
     m_cmdLista = botao("cmdLista", legendaImpressao);
     m_cmdFechar = botao("cmdFechar", QStringLiteral("&Fechar"));
     auto *quadroLoc = new QGroupBox(this);
-    auto *lblLoc = new QLabel(QStringLiteral("F4 - &Localizar"), quadroLoc);
-    lblLoc->setObjectName(QStringLiteral("Label2"));
     m_txtLoc = new QLineEdit(quadroLoc);
     m_txtLoc->setObjectName(QStringLiteral("txtLoc"));
     m_txtLoc->setMaxLength(50);
     m_txtLoc->setFont(QFont(QStringLiteral("Verdana"), 8));
-    lblLoc->setBuddy(m_txtLoc);
+    QLabel *lblLoc = ui::rotulo(quadroLoc, QStringLiteral("F4 - &Localizar"), m_txtLoc);
+    lblLoc->setObjectName(QStringLiteral("Label2"));
     auto *vLoc = new QVBoxLayout(quadroLoc);
     vLoc->addWidget(lblLoc);
     vLoc->addWidget(m_txtLoc);

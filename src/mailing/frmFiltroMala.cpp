@@ -7,38 +7,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "platform/db/Database.h"
+#include "platform/widgets/Controles.h"
 #include "shell/services/Tessar.h"
 
 frmFiltroMala::frmFiltroMala(QWidget *parent) : ui::Janela(QStringLiteral("frmFiltroMala"), parent)
 {
     setWindowTitle(QStringLiteral("Filtragem de Mala Direta"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     auto *quadro = new QGroupBox(this);
     quadro->setObjectName(QStringLiteral("Frame1"));
     m_cboclassif = new QComboBox(quadro);
     m_cboclassif->setObjectName(QStringLiteral("cboclassif"));
     m_cboclassif->setEditable(false);
     m_cboclassif->setMinimumWidth(200);
-    auto *rotulo = new QLabel(QStringLiteral("Classificação"), quadro);
-    rotulo->setBuddy(m_cboclassif);
+    QLabel *rotulo = ui::rotulo(quadro, QStringLiteral("Classificação"), m_cboclassif);
     auto *v = new QVBoxLayout(quadro);
     v->addWidget(rotulo);
     v->addWidget(m_cboclassif);
 
-    m_cmdCancelar = new QPushButton(QStringLiteral("[ESC]  &Cancelar"), this);
-    m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    m_cmdCancelar->setToolTip(QStringLiteral("Fechar esta tela"));
-    m_cmdOk = new QPushButton(QStringLiteral("&Confirmar"), this);
-    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
+    std::tie(m_cmdCancelar, m_cmdOk) = ui::botoesCancelaConfirma(this);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
-    for (QPushButton *b : {m_cmdCancelar, m_cmdOk}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
+    botoes->addWidget(m_cmdCancelar);
+    botoes->addWidget(m_cmdOk);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(quadro);
     layout->addLayout(botoes);

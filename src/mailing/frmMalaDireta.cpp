@@ -15,6 +15,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/Leitura.h"
@@ -45,8 +46,7 @@ QLineEdit *caixa(QWidget *pai, const char *nome, int largura)
 frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMalaDireta"), parent)
 {
     setWindowTitle(QStringLiteral("Arquivo de Mala Direta"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     resize(ui::twipsToPixels(11910), ui::twipsToPixels(8175));
 
     m_Frame1 = new QGroupBox(this);
@@ -77,9 +77,7 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
 
     auto *grade = new QGridLayout(m_Frame1);
     auto rotulo = [this, grade](const char *texto, QWidget *campo, int linha, int coluna, int colunas = 1) {
-        auto *l = new QLabel(QString::fromUtf8(texto), m_Frame1);
-        l->setBuddy(campo);
-        grade->addWidget(l, linha, coluna, 1, colunas);
+        grade->addWidget(ui::rotulo(m_Frame1, texto, campo), linha, coluna, 1, colunas);
         grade->addWidget(campo, linha + 1, coluna, 1, colunas);
     };
     rotulo("Código", m_txtcodigo, 0, 0);
@@ -97,15 +95,14 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
 
     m_Frame2 = new QGroupBox(this);
     m_Frame2->setObjectName(QStringLiteral("Frame2"));
-    auto *lblOrdem = new QLabel(QStringLiteral("&Ordenamento:"), m_Frame2);
-    QPalette azul = lblOrdem->palette();
-    azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    lblOrdem->setPalette(azul);
     m_Option1 = new QRadioButton(QStringLiteral("&Código"), m_Frame2);
     m_Option1->setObjectName(QStringLiteral("Option1"));
     m_Option2 = new QRadioButton(QStringLiteral("&Nome"), m_Frame2);
     m_Option2->setObjectName(QStringLiteral("Option2"));
-    lblOrdem->setBuddy(m_Option1);
+    QLabel *lblOrdem = ui::rotulo(m_Frame2, QStringLiteral("&Ordenamento:"), m_Option1);
+    QPalette azul = lblOrdem->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    lblOrdem->setPalette(azul);
     auto *hOrdem = new QHBoxLayout(m_Frame2);
     hOrdem->addWidget(lblOrdem);
     hOrdem->addWidget(m_Option1);
@@ -118,10 +115,8 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
     connect(m_navegador, &ui::Navegador::reposicionado, this, &frmMalaDireta::mostraRegistro);
 
     auto botao = [this](const char *nome, const char *legenda) {
-        auto *b = new QPushButton(QString::fromUtf8(legenda), this);
-        b->setObjectName(QString::fromUtf8(nome));
+        QPushButton *b = ui::botao(this, nome, legenda);
         b->setFixedSize(ui::twipsToPixels(975), ui::twipsToPixels(855));
-        b->setAutoDefault(false);
         return b;
     };
     m_cmdNovo = botao("cmdNovo", "&Novo");

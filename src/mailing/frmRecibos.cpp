@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Database.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MaskedEdit.h"
@@ -31,8 +32,7 @@ constexpr int LarguraValor = 12;
 frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"), parent)
 {
     setWindowTitle(QStringLiteral("Impressão de Recibos Avulsos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     setFont(QFont(QStringLiteral("Verdana"), 10));
 
     auto *quadro = new QGroupBox(this);
@@ -49,9 +49,7 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
     m_txtValor = new QLineEdit(quadro);
     m_txtValor->setObjectName(QStringLiteral("txtValor"));
     m_txtValor->setMaxLength(LarguraValor);
-    m_txtData = new ui::MaskedEdit(QStringLiteral("##/##/####"), quadro);
-    m_txtData->setObjectName(QStringLiteral("txtData"));
-    m_txtData->setMaxLength(10);
+    m_txtData = ui::caixaData(quadro, "txtData", 0);
     m_txtassinante = new QLineEdit(quadro);
     m_txtassinante->setObjectName(QStringLiteral("txtassinante"));
     m_txtassinante->setMaxLength(LarguraNome);
@@ -60,10 +58,8 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
     m_txtreferente->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txtreferente->setTabChangesFocus(true);
 
-    auto rotulo = [quadro](const char *texto, QWidget *caixa) {
-        auto *l = new QLabel(QString::fromUtf8(texto), quadro);
-        l->setBuddy(caixa);
-        return l;
+    const auto rotulo = [quadro](const char *texto, QWidget *caixa) {
+        return ui::rotulo(quadro, texto, caixa);
     };
     auto *grade = new QGridLayout(quadro);
     grade->addWidget(rotulo("Código", m_txtcodigo), 0, 0);
@@ -80,16 +76,12 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
     grade->addWidget(m_txtreferente, 5, 0, 1, 3);
     grade->setColumnStretch(2, 1);
 
-    m_cmdOk = new QPushButton(QStringLiteral("&Gravar "), this);
-    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    m_cmdOk = ui::botao(this, "cmdOk", "&Gravar ");
+    m_cmdCancelar = ui::botao(this, "cmdCancelar", "&Cancelar");
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
-    for (QPushButton *b : {m_cmdCancelar, m_cmdOk}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
+    botoes->addWidget(m_cmdCancelar);
+    botoes->addWidget(m_cmdOk);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(quadro);
     layout->addLayout(botoes);

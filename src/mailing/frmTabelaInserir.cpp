@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/MaskedEdit.h"
@@ -20,25 +21,20 @@
 frmTabelaInserir::frmTabelaInserir(QWidget *parent) : ui::Janela(QStringLiteral("frmTabelaInserir"), parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Feriado"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     const QFont verdana(QStringLiteral("Verdana"), 10);
 
     auto *quadro = new QGroupBox(this);
     quadro->setObjectName(QStringLiteral("Frame1"));
-    m_txtCodigo = new ui::MaskedEdit(QStringLiteral("##/##/####"), quadro);
-    m_txtCodigo->setObjectName(QStringLiteral("txtCódigo"));
-    m_txtCodigo->setMaxLength(10);
+    m_txtCodigo = ui::caixaData(quadro, "txtCódigo", 0);
     m_txtCodigo->setFont(verdana);
     m_txtNome = new QLineEdit(quadro);
     m_txtNome->setObjectName(QStringLiteral("txtNome"));
     m_txtNome->setMaxLength(50);
     m_txtNome->setFont(verdana);
     m_txtNome->setMinimumWidth(340);
-    auto *lblData = new QLabel(QStringLiteral("&Data"), quadro);
-    lblData->setBuddy(m_txtCodigo);
-    auto *lblMotivo = new QLabel(QStringLiteral("&Motivo"), quadro);
-    lblMotivo->setBuddy(m_txtNome);
+    QLabel *lblData = ui::rotulo(quadro, QStringLiteral("&Data"), m_txtCodigo);
+    QLabel *lblMotivo = ui::rotulo(quadro, QStringLiteral("&Motivo"), m_txtNome);
     auto *grade = new QGridLayout(quadro);
     grade->addWidget(lblData, 0, 0);
     grade->addWidget(lblMotivo, 0, 1);
@@ -46,12 +42,8 @@ frmTabelaInserir::frmTabelaInserir(QWidget *parent) : ui::Janela(QStringLiteral(
     grade->addWidget(m_txtNome, 1, 1);
     grade->setColumnStretch(1, 1);
 
-    m_Command1 = new QPushButton(QStringLiteral("F2 - &Gravar"), this);
-    m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command2 = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton *b : {m_Command1, m_Command2})
-        b->setAutoDefault(false);
+    m_Command1 = ui::botao(this, "Command1", "F2 - &Gravar");
+    m_Command2 = ui::botao(this, "Command2", "&Cancelar");
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(m_Command2);

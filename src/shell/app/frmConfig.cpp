@@ -17,6 +17,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/os/Os.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/MessageBox.h"
@@ -80,8 +81,7 @@ std::optional<std::int16_t> DiasCompensacao(const QString &texto)
 frmConfig::frmConfig(QWidget *parent)
     : ui::Janela(QStringLiteral("frmConfig"), parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     setWindowTitle(Titulo);
     setModal(true);
 
@@ -94,18 +94,16 @@ frmConfig::frmConfig(QWidget *parent)
     m_txtIof->setMaxLength(8);
     m_txtIof->setToolTip(QStringLiteral("tarifa de IOF ao dia"));
     m_txtIof->setFixedWidth(ui::twipsToPixels(1400));
-    auto *lblIOF = new QLabel(QStringLiteral("&IOF (a.d)"), quadro);
+    QLabel *lblIOF = ui::rotulo(quadro, QStringLiteral("&IOF (a.d)"), m_txtIof);
     lblIOF->setObjectName(QStringLiteral("lblIOF"));
-    lblIOF->setBuddy(m_txtIof);
 
     m_txtDMais = new QLineEdit(QStringLiteral("0"), quadro);
     m_txtDMais->setObjectName(QStringLiteral("txtDMais"));
     m_txtDMais->setAlignment(Qt::AlignRight);
     m_txtDMais->setMaxLength(8);
     m_txtDMais->setFixedWidth(ui::twipsToPixels(1400));
-    auto *Label3 = new QLabel(QStringLiteral("&Dias Compensação"), quadro);
+    QLabel *Label3 = ui::rotulo(quadro, QStringLiteral("&Dias Compensação"), m_txtDMais);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setBuddy(m_txtDMais);
 
     m_chkCMC7 = new QCheckBox(QStringLiteral("&Utilizar Leitora de Cheques (Leitura CMC7)"), quadro);
     m_chkCMC7->setObjectName(QStringLiteral("chkCMC7"));
@@ -125,7 +123,7 @@ frmConfig::frmConfig(QWidget *parent)
     m_txtLimite->setObjectName(QStringLiteral("txtLimite"));
     m_txtLimite->setAlignment(Qt::AlignRight);
     m_txtLimite->setVisible(false);
-    auto *Label2 = new QLabel(QStringLiteral("&Limite por CPF"), quadro);
+    QLabel *Label2 = ui::rotulo(quadro, QStringLiteral("&Limite por CPF"), m_txtLimite);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setVisible(false);
 

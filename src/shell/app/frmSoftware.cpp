@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVersionNumber>
 
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/Twips.h"
 
 namespace
@@ -43,7 +44,7 @@ QString revisaoFormatada(int revision)
 frmSoftware::frmSoftware(QWidget *parent) : ui::Janela(QStringLiteral("frmSoftware"), parent)
 {
     setWindowTitle(QStringLiteral("Sobre este software"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::defineMoldura(this, ui::Moldura::FixaComMenu);
     setFixedSize(twipsToPixels(6720), twipsToPixels(3855));
     setModal(true);
 

@@ -25,6 +25,7 @@
 #include "platform/db/RecordsetModel.h"
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
+#include "platform/widgets/Controles.h"
 #include "platform/widgets/Grade.h"
 #include "platform/widgets/Trap.h"
 #include "platform/widgets/Twips.h"
@@ -203,8 +204,7 @@ QString ValorRetorno(const QString &retorno)
 frmBusca::frmBusca(QWidget *parent)
     : ui::Janela(QStringLiteral("frmBusca"), parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    ui::defineMoldura(this, ui::Moldura::Fixa);
     setWindowTitle(QStringLiteral("Busca Rápida"));
     setModal(true);
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "GravacaoApoio.h"
+#include "Rotulos.h"
 #include "TempFolder.h"
 #include "platform/os/Os.h"
 #include "platform/report/ReportControl.h"
@@ -51,6 +52,8 @@ class Vigia : public QObject
                 m_ultimo = w;
                 // The system's windows by name, the components' dialogs by their caption.
                 abertas << (w->objectName().isEmpty() ? w->windowTitle() : w->objectName());
+                for (const QString &r : rotulosComEComercial(*w))
+                    comEComercial << w->objectName() + QStringLiteral(": ") + r;
             }
             if (auto *d = qobject_cast<QDialog *>(w))
                 d->reject();
@@ -60,6 +63,7 @@ class Vigia : public QObject
         m_relogio.start();
     }
     QStringList abertas;
+    QStringList comEComercial; // captions that show their "&"
 
   private:
     QTimer m_relogio;
@@ -76,6 +80,8 @@ class TstPrograma : public QObject
     void cleanupTestCase();
     void cadaItemAbreSuaJanela_data();
     void cadaItemAbreSuaJanela();
+    void nenhumRotuloMostraEComercial_data() { cadaItemAbreSuaJanela_data(); }
+    void nenhumRotuloMostraEComercial();
 
   private:
     std::unique_ptr<TempFolder> m_pasta;
@@ -179,6 +185,22 @@ void TstPrograma::cadaItemAbreSuaJanela()
     QVERIFY2(visto.contains(janela), qPrintable(item + QStringLiteral(": ") + texto));
     QVERIFY2(principal.isVisible(), qPrintable(item));
     QVERIFY2(m_erros.isEmpty(), qPrintable(m_erros.join(QLatin1Char('\n'))));
+}
+
+// Every caption with an access key moves to its box, so none shows its "&".
+void TstPrograma::nenhumRotuloMostraEComercial()
+{
+    QFETCH(QString, item);
+    frmPrincipal principal;
+    principal.show();
+    ui::queueAnswers({ui::Answer::No});
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nenhum");
+    Vigia vigia;
+    principal.action(item)->trigger();
+    QTest::qWait(50);
+    qputenv("PATH", path);
+    QVERIFY2(vigia.comEComercial.isEmpty(), qPrintable(vigia.comEComercial.join(QStringLiteral(" | "))));
 }
 
 QTEST_MAIN(TstPrograma)
