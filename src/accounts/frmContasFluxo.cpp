@@ -85,6 +85,25 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     setWindowTitle(QStringLiteral("Movimentação Financeira"));
     setModal(true);
 
+    QHBoxLayout *topo = montaTopo();
+    QWidget *frSaldo = montaSaldos();
+    montaGrade();
+    montaEntrada();
+    QHBoxLayout *baixo = montaComandos();
+    auto *meio = new QHBoxLayout;
+    meio->addWidget(frSaldo);
+    meio->addWidget(m_Frame1, 1);
+    meio->addWidget(m_frPagar, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addLayout(meio, 1);
+    layout->addLayout(baixo);
+    ligaEventos();
+}
+
+// The title and the account chooser.
+QHBoxLayout *frmContasFluxo::montaTopo()
+{
     auto *lblTit = new QLabel(QStringLiteral("Movimentação da Conta"), this);
     lblTit->setObjectName(QStringLiteral("lblTit"));
     QFont grande = lblTit->font();
@@ -95,6 +114,16 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     m_cboConta->setMinimumWidth(ui::twipsToPixels(4500));
     m_cmdOk = ui::botao(this, QStringLiteral("cmdOk"), QStringLiteral("Selecionar"));
 
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(lblTit);
+    topo->addWidget(m_cboConta, 1);
+    topo->addWidget(m_cmdOk);
+    return topo;
+}
+
+// The four balances of the chosen account, at the left of the list.
+QWidget *frmContasFluxo::montaSaldos()
+{
     auto *frSaldo = new QGroupBox(this);
     frSaldo->setObjectName(QStringLiteral("frSaldo"));
     m_txtSaldo = caixaMoeda(frSaldo, "txtSaldo");
@@ -110,7 +139,12 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
         saldos->addWidget(c);
     }
     saldos->addStretch();
+    return frSaldo;
+}
 
+// The account's movements, and the balances that follow its row once the moves pause.
+void frmContasFluxo::montaGrade()
+{
     m_Frame1 = new QFrame(this);
     m_Frame1->setObjectName(QStringLiteral("Frame1"));
     m_modelo = new db::RecordsetModel(nullptr, this);
@@ -128,7 +162,11 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     connect(m_relogioSaldos, &QTimer::timeout, this, &frmContasFluxo::Base_Reposition);
     connect(m_modelo, &db::RecordsetModel::currentRowChanged, m_relogioSaldos, qOverload<>(&QTimer::start));
     connect(m_Grid1, &QTableView::doubleClicked, this, &frmContasFluxo::cmdConciliar_Click);
+}
 
+// The entry face of a movement, hidden until an entry starts.
+void frmContasFluxo::montaEntrada()
+{
     m_frPagar = new QGroupBox(this);
     m_frPagar->setObjectName(QStringLiteral("frPagar"));
     m_txtConta = new QLineEdit(m_frPagar);
@@ -177,7 +215,11 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     pagar->setRowStretch(5, 1);
     pagar->setColumnStretch(4, 1);
     m_frPagar->hide();
+}
 
+// The commands, the captions they take in each mode and the order options, as the bottom bar.
+QHBoxLayout *frmContasFluxo::montaComandos()
+{
     const auto botao = [this](const char *nome, const char *legenda) {
         return ui::botao(this, QString::fromUtf8(nome), QString::fromUtf8(legenda));
     };
@@ -203,25 +245,18 @@ frmContasFluxo::frmContasFluxo(QWidget *parent)
     ordem->addWidget(m_optdata);
     ordem->addWidget(m_optcheque);
 
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(lblTit);
-    topo->addWidget(m_cboConta, 1);
-    topo->addWidget(m_cmdOk);
-    auto *meio = new QHBoxLayout;
-    meio->addWidget(frSaldo);
-    meio->addWidget(m_Frame1, 1);
-    meio->addWidget(m_frPagar, 1);
     auto *baixo = new QHBoxLayout;
     for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdExcluir, m_cmdOpcoes, m_cmdConciliar, m_cmdLista})
         baixo->addWidget(b);
     baixo->addWidget(m_Frame3);
     baixo->addStretch();
     baixo->addWidget(m_cmdFechar);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(topo);
-    layout->addLayout(meio, 1);
-    layout->addLayout(baixo);
+    return baixo;
+}
 
+// Each box's leaving and each command's click to their handlers.
+void frmContasFluxo::ligaEventos()
+{
     ui::installEnterAsTab(this);
     aoPerderFoco(m_txtData, [this] { trata(QStringLiteral("txtData_LostFocus"), [&] { txtData_LostFocus(); }); });
     maiusculasAoSair(m_txtDescricao);

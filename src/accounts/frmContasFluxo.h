@@ -15,6 +15,7 @@
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -68,6 +69,13 @@ class frmContasFluxo : public ui::Janela
     void fecha() override;
 
   private:
+    // The window in its parts, built in this order.
+    QHBoxLayout *montaTopo();
+    QWidget *montaSaldos();
+    void montaGrade();
+    void montaEntrada();
+    QHBoxLayout *montaComandos();
+    void ligaEventos();
     void carrega() override { Form_Load(); }
     void Form_Load();
     void aplicaModo(ui::Modo modo) override;

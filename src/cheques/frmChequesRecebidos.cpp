@@ -326,7 +326,30 @@ void frmChequesRecebidos::montaFaceEntrada()
     m_frEditCheque->setObjectName(QStringLiteral("frEditCheque"));
     m_frEditCheque->setFrameShape(QFrame::StyledPanel);
 
-    // "Responsável pelo Cheque"
+    QGroupBox *frCliente = montaResponsavel();
+    QGroupBox *frCheque = montaDadosCheque();
+    QGroupBox *frCalculo = montaCalculos();
+    for (QPushButton *b : {m_cmdBuscarCliente, m_cmdBuscaSacado}) {
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        b->setFixedWidth(ui::twipsToPixels(450));
+        // Out of the Enter/Tab path: Enter on a focused button would open the search every time.
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+
+    auto *v = new QVBoxLayout(m_frEditCheque);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->addWidget(frCliente);
+    v->addWidget(frCheque);
+    v->addWidget(frCalculo);
+    v->addStretch();
+
+    ordenaEntrada();
+    ligaEntrada();
+}
+
+// "Responsável pelo Cheque": the client's code, its search and its name.
+QGroupBox *frmChequesRecebidos::montaResponsavel()
+{
     auto *frCliente = new QGroupBox(QStringLiteral("Responsável pelo Cheque"), m_frEditCheque);
     frCliente->setObjectName(QStringLiteral("frResponsavel"));
     m_txtCliente = new QLineEdit(frCliente);
@@ -341,8 +364,12 @@ void frmChequesRecebidos::montaFaceEntrada()
     hCliente->addWidget(m_txtCliente);
     hCliente->addWidget(m_cmdBuscarCliente);
     hCliente->addWidget(m_txtNomeCliente, 1);
+    return frCliente;
+}
 
-    // "Dados do Cheque"
+// "Dados do Cheque": the drawer's document and name, the bank, branch, account, number and status.
+QGroupBox *frmChequesRecebidos::montaDadosCheque()
+{
     auto *frCheque = new QGroupBox(QStringLiteral("Dados do Cheque"), m_frEditCheque);
     frCheque->setObjectName(QStringLiteral("frDadosCheque"));
     m_optCPF = new QRadioButton(QStringLiteral("&CPF"), frCheque);
@@ -379,14 +406,6 @@ void frmChequesRecebidos::montaFaceEntrada()
                            QStringLiteral("RA - Retornado Arquivado")});
     m_cboStatus->setCurrentIndex(-1);
     m_cboStatus->setMinimumWidth(ui::twipsToPixels(3000));
-    for (QPushButton *b : {m_cmdBuscarCliente, m_cmdBuscaSacado}) {
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        b->setFixedWidth(ui::twipsToPixels(450));
-        // Out of the Enter/Tab path: Enter on a focused button would open the search every time.
-        b->setFocusPolicy(Qt::NoFocus);
-    }
-    connect(m_optCPF, &QRadioButton::clicked, this, &frmChequesRecebidos::optCPF_Click);
-    connect(m_optCNPJ, &QRadioButton::clicked, this, &frmChequesRecebidos::optCNPJ_Click);
 
     auto *gCheque = new QGridLayout(frCheque);
     auto *tipo = new QHBoxLayout;
@@ -409,8 +428,12 @@ void frmChequesRecebidos::montaFaceEntrada()
     gCheque->addLayout(campo(QStringLiteral("Cheque &Nº"), m_txtCheque, frCheque), 1, 3);
     gCheque->addLayout(campo(QStringLiteral("&Status"), m_cboStatus, frCheque), 1, 4);
     gCheque->setColumnStretch(4, 1);
+    return frCheque;
+}
 
-    // "Dados e Cálculos do Lançamento"
+// "Dados e Cálculos do Lançamento": the dates, the amounts and the notes.
+QGroupBox *frmChequesRecebidos::montaCalculos()
+{
     auto *frCalculo = new QGroupBox(QStringLiteral("Dados e Cálculos do Lançamento"), m_frEditCheque);
     frCalculo->setObjectName(QStringLiteral("frCalculos"));
     m_txtDataBase = ui::caixaData(frCalculo, QStringLiteral("txtDataBase"), 1400);
@@ -472,22 +495,25 @@ void frmChequesRecebidos::montaFaceEntrada()
     gCalculo->addWidget(m_txtPrazo, 2, 0, 1, 6);
     gCalculo->addLayout(campo(QStringLiteral("&Observações"), m_txtObservacoes, frCalculo), 3, 0, 1, 6);
     gCalculo->addWidget(m_txtVencimentoReal, 4, 0);
+    return frCalculo;
+}
 
-    auto *v = new QVBoxLayout(m_frEditCheque);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->addWidget(frCliente);
-    v->addWidget(frCheque);
-    v->addWidget(frCalculo);
-    v->addStretch();
-
-    // The focus moves through the fields in reading order.
+// The focus moves through the fields in reading order.
+void frmChequesRecebidos::ordenaEntrada()
+{
     QWidget *ordem[] = {m_txtCliente,  m_optCPF,        m_optCNPJ,       m_txtCPF,       m_txtNomeSacado,
                         m_cboBanco,    m_cboAgencia,    m_cboConta,      m_txtCheque,    m_cboStatus,
                         m_txtDataBase, m_txtVencimento, m_txtDMais,      m_txtValorFace, m_txtTaxa,
                         m_txtDespesa,  m_txtLiquido,    m_txtObservacoes};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
+}
 
+// Each box's arrival and leaving, and each command's click, to their handlers.
+void frmChequesRecebidos::ligaEntrada()
+{
+    connect(m_optCPF, &QRadioButton::clicked, this, &frmChequesRecebidos::optCPF_Click);
+    connect(m_optCNPJ, &QRadioButton::clicked, this, &frmChequesRecebidos::optCNPJ_Click);
     filtraTeclas(m_txtCliente, Tessar::FiltroTecla(QStringLiteral("N")));
     aoPerderFoco(m_txtDataBase, [this] { txtDataBase_LostFocus(); });
     aoPerderFoco(m_txtVencimento, [this] { txtVencimento_LostFocus(); });

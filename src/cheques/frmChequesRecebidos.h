@@ -144,6 +144,12 @@ class frmChequesRecebidos : public ui::Janela
   private:
     void montaFaceLista();
     void montaFaceEntrada();
+    // The entry face in its parts, built in this order.
+    QGroupBox *montaResponsavel();
+    QGroupBox *montaDadosCheque();
+    QGroupBox *montaCalculos();
+    void ordenaEntrada();
+    void ligaEntrada();
     void montaBotoes();
     void clicaAba(int indice);
     void repeteAba(const char *rotina);
