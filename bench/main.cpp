@@ -1,5 +1,6 @@
 // cheques_bench: measures the figures the program promises on large data. Run by hand:
-//   cheques_bench [--rows N] [--list] [section ...]   (all sections when none is named)
+//   cheques_bench [--rows N] [--list] [section ...]   (all sections when none is named; with more
+//   than one, each runs in a process of its own)
 
 #include "Bench.h"
 
@@ -132,6 +133,7 @@ int main(int argc, char **argv)
                 QGuiApplication::platformName() == QLatin1String("xcb")
                     ? qPrintable(" " + qEnvironmentVariable("DISPLAY") + ", paints read back from the X server")
                     : ", offscreen: paints are not read back");
+    std::fflush(stdout);
     auto &all = bench::sections();
     std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
 
@@ -160,12 +162,28 @@ int main(int argc, char **argv)
             return 2;
         }
 
+    QStringList torun;
+    for (const auto &s : all)
+        if (chosen.isEmpty() || chosen.contains(s.name)) torun << s.name;
     bool allMet = true;
-    for (const auto &s : all) {
-        if (!chosen.isEmpty() && !chosen.contains(s.name)) continue;
-        std::printf("[%s] %s\n", qPrintable(s.name), qPrintable(s.summary));
-        std::fflush(stdout);
-        allMet = s.run(options) && allMet;
+    if (torun.size() > 1) {
+        // One process a section, on the same screen: each starts from a fresh heap, so that its
+        // peak memory and caches are its own.
+        for (const QString &name : torun) {
+            QProcess section;
+            section.setProcessChannelMode(QProcess::ForwardedChannels);
+            section.start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--rows"), QString::number(options.rows), name});
+            section.waitForFinished(-1);
+            allMet = section.exitStatus() == QProcess::NormalExit && section.exitCode() == 0 && allMet;
+        }
+    } else {
+        for (const auto &s : all) {
+            if (!torun.contains(s.name)) continue;
+            std::printf("[%s] %s\n", qPrintable(s.name), qPrintable(s.summary));
+            std::fflush(stdout);
+            allMet = s.run(options) && allMet;
+        }
     }
     std::printf("%s\n", allMet ? "all targets met" : "some targets MISSED");
     return allMet ? 0 : 1;
