@@ -153,7 +153,7 @@ class PageView : public QAbstractScrollArea
     {
         auto found = m_cache.find(index);
         if (found != m_cache.end()) return *found;
-        if (m_cache.size() > 24) m_cache.clear();
+        if (m_cache.size() >= 8) m_cache.clear(); // a page fitted to a wide screen is some 14 MB
         const int d = dpi();
         const QSizeF mm = m_pages->pageSizeMm();
         QImage img(int(std::lround(mm.width() * d / 25.4)), int(std::lround(mm.height() * d / 25.4)),
