@@ -44,15 +44,19 @@ class PageView : public QAbstractScrollArea
         horizontalScrollBar()->setSingleStep(24);
     }
 
-    // More pages laid out, or all of them (then each page prints the count: painted again).
+    // More pages laid out, or all of them (then each page prints the count: painted again). The
+    // view is painted again only when a new page comes into it.
     void pagesChanged()
     {
+        bool repaint = m_pages->count() != m_shown && firstVisible() + visibleCount() > m_shown;
         if (m_pages->complete() != m_complete) {
             m_complete = m_pages->complete();
             m_cache.clear();
+            repaint = true;
         }
+        m_shown = m_pages->count();
         updateScrollBars();
-        viewport()->update();
+        if (repaint) viewport()->update();
     }
 
     void fitWidth() { setFit(Fit::Width); }
@@ -103,6 +107,9 @@ class PageView : public QAbstractScrollArea
   private:
     enum class Fit { Width, Page, Free };
     static constexpr int Gap = 14;
+
+    int firstVisible() const { return int(std::max(0.0, (verticalScrollBar()->value() - Gap) / (pageH() + Gap))); }
+    int visibleCount() const { return int(viewport()->height() / (pageH() + Gap)) + 2; }
 
     // The sheet's resolution on the screen, whole dots per inch, so that a page image maps pixel
     // for pixel onto its place.
@@ -173,6 +180,7 @@ class PageView : public QAbstractScrollArea
     Fit m_fit = Fit::Width;
     double m_free = 4; // pixels a millimetre, when the user zooms
     bool m_complete = false;
+    int m_shown = 0; // the pages laid out when the view last took them in
     QHash<int, QImage> m_cache;
 };
 
@@ -190,11 +198,10 @@ ReportPreview::ReportPreview(const ReportDocument &document, QWidget *parent)
     m_printer.setDocName(document.data().definition.title);
 
     // Laid out on the printer, as it prints. The first page before the window shows; a short report
-    // whole, so that its page count does not move.
+    // (a few dozen pages, laid out in some milliseconds) whole, so that its page count does not move.
     m_pages = std::make_unique<ReportPages>(document, &m_printer);
-    QElapsedTimer first;
-    first.start();
-    while (!m_pages->layOut(50) && (m_pages->count() < 1 || first.elapsed() < 50)) {
+    const bool shortReport = document.data().rows.size() <= 2000;
+    while (!m_pages->layOut(50) && (m_pages->count() < 1 || shortReport)) {
     }
 
     auto *layout = new QVBoxLayout(this);
