@@ -145,11 +145,18 @@ bool extrato(const QString &path, db::Database &db)
         double primeiraMs = -1, todasMs = -1;
         QTimer olho;
         olho.setInterval(2);
+        // The screen is read back only after the view painted: a read back costs the window time.
+        bench::Pintura pintura;
+        pintura.relogio = &t;
         QObject::connect(&olho, &QTimer::timeout, [&] {
             auto *p = qobject_cast<report::ReportPreview *>(QApplication::activeModalWidget());
             if (!p) return;
-            auto *vista = p->findChild<QAbstractScrollArea *>();
-            if (primeiraMs < 0 && p->pageCount() >= 1 && vista && bench::naTela(vista->viewport()))
+            QWidget *vista = p->pageView()->viewport();
+            if (!pintura.alvo) {
+                pintura.alvo = vista;
+                vista->installEventFilter(&pintura);
+            }
+            if (primeiraMs < 0 && pintura.pintou && p->pageCount() >= 1 && bench::naTela(vista))
                 primeiraMs = double(t.nsecsElapsed()) / 1e6;
             if (primeiraMs >= 0 && p->layoutComplete()) {
                 todasMs = double(t.nsecsElapsed()) / 1e6;
