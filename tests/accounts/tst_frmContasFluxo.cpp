@@ -40,6 +40,7 @@ class TstFrmContasFluxo : public QObject
     void contaEscolhidaSoEmSelecionar();
     void teclasEOpcoes();
     void cancelaEntrada();
+    void tamanhoFixoAposGravar();
     void filtroListaEExtratoImprime();
     void extratoSemFiltroEComFalha();
 };
@@ -448,6 +449,38 @@ void TstFrmContasFluxo::teclasEOpcoes()
     QCOMPARE(botao(w, "cmdNovo")->text(), QStringLiteral("&Novo"));
     QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_FLUXO")).toInt(), 3);
     QVERIFY2(erros().isEmpty(), qPrintable(erros()));
+}
+
+// The window keeps the size it opened with through an entry and its save (the list face came back
+// while the entry face still stood, and the window grew to hold both), and its grid's columns
+// show their headings and values whole.
+void TstFrmContasFluxo::tamanhoFixoAposGravar()
+{
+    frmContasFluxo w;
+    abre(w);
+    seleciona(w, "001");
+    const QSize tamanho = w.size();
+    clica(w, "cmdNovo");
+    QTest::keyClicks(campo(w, "txtDescrição"), QStringLiteral("tarifa"));
+    digita(campo(w, "txtValor"), QStringLiteral("1234,56"));
+    clica(w, "cmdNovo");
+    QVERIFY2(erros().isEmpty(), qPrintable(erros()));
+    QVERIFY(campo<QWidget>(w, "Frame1")->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), tamanho);
+    QTableView *g = grade(w);
+    const QFontMetrics fm = g->fontMetrics();
+    for (int c = 0; c < g->model()->columnCount(); ++c) {
+        if (g->isColumnHidden(c)) continue;
+        const QString cabecalho = g->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(g->columnWidth(c) > g->horizontalHeader()->fontMetrics().horizontalAdvance(cabecalho),
+                 qPrintable(cabecalho));
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            const QString texto = g->model()->index(r, c).data().toString();
+            QVERIFY2(g->columnWidth(c) > fm.horizontalAdvance(texto) || cabecalho == QStringLiteral("Descrição"),
+                     qPrintable(texto));
+        }
+    }
 }
 
 void TstFrmContasFluxo::cancelaEntrada()

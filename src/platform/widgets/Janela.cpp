@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -337,6 +338,7 @@ void Janela::showEvent(QShowEvent *event)
         m_carregada = true;
         carrega();
         normalizaAoPressionar();
+        fixaTamanho();
     }
     QDialog::showEvent(event);
     if (!event->spontaneous() && !m_mostrada) {
@@ -347,6 +349,32 @@ void Janela::showEvent(QShowEvent *event)
         Form_Activate();
         m_primeira = false;
     }
+}
+
+void Janela::fixaTamanho()
+{
+    // No window of the system offers a maximise button: each keeps the size it first shows with, so
+    // that a face shown for a moment beside another (Qt lays the window out at once when a child is
+    // shown) never grows it. The layout no longer sets the window's least size; what it needs once
+    // the events settle still grows the window (see event()).
+    if (windowFlags() & Qt::WindowMaximizeButtonHint) return;
+    if (QLayout *l = layout()) {
+        if (l->sizeConstraint() == QLayout::SetFixedSize) return; // its layout already sizes it
+        l->activate();
+        l->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    setFixedSize(size());
+    m_tamanhoFixo = true;
+}
+
+bool Janela::event(QEvent *evento)
+{
+    const bool tratado = QDialog::event(evento);
+    if (evento->type() == QEvent::LayoutRequest && m_tamanhoFixo && layout()) {
+        const QSize precisa = layout()->totalMinimumSize();
+        if (precisa.width() > width() || precisa.height() > height()) setFixedSize(size().expandedTo(precisa));
+    }
+    return tratado;
 }
 
 void Janela::hideEvent(QHideEvent *event)

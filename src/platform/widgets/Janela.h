@@ -142,6 +142,7 @@ class Janela : public QDialog
     // showing's Form_Activate: what the window loads once and keeps when it is shown again.
     virtual void carrega() {}
 
+    bool event(QEvent *evento) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -149,6 +150,8 @@ class Janela : public QDialog
 
   private:
     friend class Corrigindo;
+    void fixaTamanho();
+    bool m_tamanhoFixo = false;
     bool mudancaConta(QFocusEvent *evento) const;
     void ativada(bool deOutraJanela);
     void observa(QWidget *campo);
