@@ -41,14 +41,7 @@ frmCMC::frmCMC(QWidget *parent)
     // Enter presses "&Ok", so a reader that ends its line with Enter confirms it.
     m_cmdOk->setDefault(true);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(m_cmdFechar);
-    botoes->addWidget(m_cmdOk);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_label1);
-    layout->addWidget(m_txtCMC);
-    layout->addLayout(botoes);
+    ui::dispoeDialogo(this, {m_label1, m_txtCMC}, {m_cmdFechar, m_cmdOk});
 
     // Esc is "&Cancelar" (which marks the cheque "CANC"); only the close box leaves the reader armed.
     setBotaoCancelar(m_cmdFechar);

@@ -54,13 +54,7 @@ frmEscolhaConta::frmEscolhaConta(QWidget *parent)
     m_cmdFechar = ui::botao(this, "cmdFechar", "&Cancelar");
     m_cmdOk = ui::botao(this, "cmdOk", "     &OK     ", "Selecionar o registro");
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(m_cmdFechar);
-    botoes->addWidget(m_cmdOk);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_frame);
-    layout->addLayout(botoes);
+    QVBoxLayout *layout = ui::dispoeDialogo(this, {m_frame}, {m_cmdFechar, m_cmdOk});
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setBotaoCancelar(m_cmdFechar);

@@ -113,13 +113,7 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
 
     std::tie(m_cmdCancelar, m_cmdOk) = ui::botoesCancelaConfirma(this);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(m_cmdCancelar);
-    botoes->addWidget(m_cmdOk);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(quadro);
-    layout->addLayout(botoes);
+    QVBoxLayout *layout = ui::dispoeDialogo(this, {quadro}, {m_cmdCancelar, m_cmdOk});
     setFixedSize(
         layout->totalMinimumSize().expandedTo(QSize(ui::twipsToPixels(7770), ui::twipsToPixels(3525))));
 

@@ -29,13 +29,7 @@ frmFiltroMala::frmFiltroMala(QWidget *parent) : ui::Janela(QStringLiteral("frmFi
     v->addWidget(m_cboclassif);
 
     std::tie(m_cmdCancelar, m_cmdOk) = ui::botoesCancelaConfirma(this);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(m_cmdCancelar);
-    botoes->addWidget(m_cmdOk);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(quadro);
-    layout->addLayout(botoes);
+    QVBoxLayout *layout = ui::dispoeDialogo(this, {quadro}, {m_cmdCancelar, m_cmdOk});
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setBotaoCancelar(m_cmdCancelar);

@@ -78,13 +78,7 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
 
     m_cmdOk = ui::botao(this, "cmdOk", "&Gravar ");
     m_cmdCancelar = ui::botao(this, "cmdCancelar", "&Cancelar");
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(m_cmdCancelar);
-    botoes->addWidget(m_cmdOk);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(quadro);
-    layout->addLayout(botoes);
+    ui::dispoeDialogo(this, {quadro}, {m_cmdCancelar, m_cmdOk});
     resize(ui::twipsToPixels(7335), ui::twipsToPixels(4185));
     setTabOrder(m_txtrecebemosde, m_txtValor);
     setTabOrder(m_txtValor, m_txtData);

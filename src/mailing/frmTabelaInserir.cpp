@@ -44,13 +44,7 @@ frmTabelaInserir::frmTabelaInserir(QWidget *parent) : ui::Janela(QStringLiteral(
 
     m_Command1 = ui::botao(this, "Command1", "F2 - &Gravar");
     m_Command2 = ui::botao(this, "Command2", "&Cancelar");
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(m_Command2);
-    botoes->addWidget(m_Command1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(quadro);
-    layout->addLayout(botoes);
+    QVBoxLayout *layout = ui::dispoeDialogo(this, {quadro}, {m_Command2, m_Command1});
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(m_txtCodigo, m_txtNome);
     setTabOrder(m_txtNome, m_Command1);

@@ -2,7 +2,9 @@
 
 #include <QKeySequence>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/Twips.h"
@@ -53,6 +55,20 @@ std::pair<QPushButton *, QPushButton *> botoesCancelaConfirma(QWidget *janela)
                   QStringLiteral("Fechar esta tela")),
             botao(janela, QStringLiteral("cmdOk"), QStringLiteral("&Confirmar"),
                   QStringLiteral("Selecionar o registro"))};
+}
+
+QVBoxLayout *dispoeDialogo(QWidget *janela, std::initializer_list<QWidget *> corpo,
+                           std::initializer_list<QPushButton *> botoes)
+{
+    auto *pe = new QHBoxLayout;
+    pe->addStretch();
+    for (QPushButton *b : botoes)
+        pe->addWidget(b);
+    auto *layout = new QVBoxLayout(janela);
+    for (QWidget *w : corpo)
+        layout->addWidget(w);
+    layout->addLayout(pe);
+    return layout;
 }
 
 } // namespace ui

@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <utility>
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace ui
@@ -37,5 +39,10 @@ MaskedEdit *caixaData(QWidget *pai, const QString &nome, int larguraTwips = 1300
 // The foot of a filter or choice dialog, first "[ESC]  &Cancelar" (cmdCancelar), then "&Confirmar"
 // (cmdOk). The window lays them out and declares the cancel button.
 std::pair<QPushButton *, QPushButton *> botoesCancelaConfirma(QWidget *janela);
+
+// A small dialog's layout: what it holds, one above the other, and under it its commands at the
+// right, in the order given. The window may fix its size from the layout returned.
+QVBoxLayout *dispoeDialogo(QWidget *janela, std::initializer_list<QWidget *> corpo,
+                           std::initializer_list<QPushButton *> botoes);
 
 } // namespace ui

@@ -144,13 +144,7 @@ frmConfig::frmConfig(QWidget *parent)
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
     m_cmdOk->setToolTip(QStringLiteral("Selecionar o registro"));
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(m_cmdFechar);
-    botoes->addWidget(m_cmdOk);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(quadro);
-    layout->addLayout(botoes);
+    QVBoxLayout *layout = ui::dispoeDialogo(this, {quadro}, {m_cmdFechar, m_cmdOk});
     setFixedSize(layout->totalMinimumSize());
 
     setTabOrder(m_txtIof, m_txtDMais);
