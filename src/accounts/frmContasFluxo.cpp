@@ -283,7 +283,7 @@ frmContasFluxo::~frmContasFluxo()
     m_modelo->setRecordset(nullptr);
 }
 
-void frmContasFluxo::Form_Load()
+void frmContasFluxo::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_contaSelecionada = false;

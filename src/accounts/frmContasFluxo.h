@@ -76,8 +76,7 @@ class frmContasFluxo : public ui::Janela
     void montaEntrada();
     QHBoxLayout *montaComandos();
     void ligaEventos();
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
     void aplicaModo(ui::Modo modo) override;
     // The list read again from the given record source, standing on its last row (or first).
     void Carrega(const QString &fonte, bool ultima);

@@ -199,7 +199,7 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
 
 frmContasTipos::~frmContasTipos() = default;
 
-void frmContasTipos::Form_Load()
+void frmContasTipos::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(Tessar::ArquivoDados());

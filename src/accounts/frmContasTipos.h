@@ -54,8 +54,7 @@ class frmContasTipos : public ui::Janela
     void fecha() override;
 
   private:
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
     // The reposition of Data1: the boxes show the current row, the totals follow it.
     void Data1_Reposition();
     void Totais();

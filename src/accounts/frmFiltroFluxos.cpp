@@ -70,7 +70,7 @@ frmFiltroFluxos::frmFiltroFluxos(QWidget *parent) : ui::Janela(QStringLiteral("f
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmFiltroFluxos::cmdCancelar_Click);
 }
 
-void frmFiltroFluxos::Form_Load()
+void frmFiltroFluxos::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         Tessar::LimpaFiltro();

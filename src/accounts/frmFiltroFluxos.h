@@ -27,8 +27,7 @@ class frmFiltroFluxos : public ui::Janela
     void cmdCancelar_Click();
 
   private:
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
     // Empty or a date (rewritten as dd/mm/yyyy): true. Otherwise "Data inválida !" and the focus
     // back in the box.
     bool AjustaData(ui::MaskedEdit *caixa);

@@ -51,7 +51,7 @@ frmIntervalo::frmIntervalo(IntervaloDatas &intervalo, QWidget *parent)
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmIntervalo::cmdCancelar_Click);
 }
 
-void frmIntervalo::Form_Load()
+void frmIntervalo::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         const QDate hoje = os::today();

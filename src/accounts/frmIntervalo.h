@@ -33,8 +33,7 @@ class frmIntervalo : public ui::Janela
     void cmdCancelar_Click();
 
   private:
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
 
     IntervaloDatas &m_intervalo;
     ui::MaskedEdit *m_txtDesde;

@@ -50,7 +50,7 @@ frmCMC::frmCMC(QWidget *parent)
     connect(m_cmdFechar, &QPushButton::clicked, this, &frmCMC::cmdFechar_Click);
 }
 
-void frmCMC::Form_Load()
+void frmCMC::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] { Tessar::LeituraCMC = Tessar::SemLeituraCMC; });
 }

@@ -16,12 +16,11 @@ class frmCMC : public ui::Janela
     explicit frmCMC(QWidget *parent = nullptr);
 
   private slots:
-    void Form_Load();
     void cmdOk_Click();
     void cmdFechar_Click();
 
   protected:
-    void carrega() override { Form_Load(); }
+    void carrega() override;
 
   private:
     QLabel *m_label1;

@@ -627,7 +627,7 @@ cheques::OrdemLista frmChequesRecebidos::ordem() const
 
 // --- Life cycle ------------------------------------------------------------------------
 
-void frmChequesRecebidos::Form_Load()
+void frmChequesRecebidos::carrega()
 {
     const ui::Ampulheta ampulheta;
 

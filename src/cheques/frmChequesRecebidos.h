@@ -62,7 +62,6 @@ class frmChequesRecebidos : public ui::Janela
     cheques::OrdemLista ordem() const;
 
   public slots:
-    void Form_Load();
     // The first showing and each real return: the list read again (but for the first showing,
     // just read by the load) and the grid laid out.
     void Form_Activate() override;
@@ -136,7 +135,7 @@ class frmChequesRecebidos : public ui::Janela
     void MostraLinhaAtual();
 
   protected:
-    void carrega() override { Form_Load(); }
+    void carrega() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The close box's Yes to the cancel question: back to the list, read again.
     void abandonaEdicao() override;

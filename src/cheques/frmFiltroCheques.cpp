@@ -134,7 +134,7 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmFiltroCheques::cmdCancelar_Click);
 }
 
-void frmFiltroCheques::Form_Load()
+void frmFiltroCheques::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         Tessar::LimpaFiltro();

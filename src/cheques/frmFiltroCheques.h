@@ -23,7 +23,6 @@ class frmFiltroCheques : public ui::Janela
     explicit frmFiltroCheques(QWidget *parent = nullptr);
 
   private slots:
-    void Form_Load();
     void txtDesde_LostFocus();
     void txtAte_LostFocus();
     void txtDesdeD_LostFocus();
@@ -37,7 +36,7 @@ class frmFiltroCheques : public ui::Janela
     void cmdCancelar_Click();
 
   protected:
-    void carrega() override { Form_Load(); }
+    void carrega() override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:

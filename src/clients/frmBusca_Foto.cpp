@@ -140,7 +140,7 @@ frmBusca_Foto::frmBusca_Foto(frmClientes *cadastro)
 
 frmBusca_Foto::~frmBusca_Foto() = default;
 
-void frmBusca_Foto::Form_Load()
+void frmBusca_Foto::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         if (m_pastaPedida) return;

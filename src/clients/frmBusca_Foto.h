@@ -55,8 +55,7 @@ class frmBusca_Foto : public ui::Janela
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
     // Box at rest, as large as the view, with the scaling given; the ticks follow.
     void modoVista(bool padrao);
     QString caminho() const;

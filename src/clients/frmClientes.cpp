@@ -330,7 +330,7 @@ void frmClientes::montaFoto(QWidget *pai)
     connect(m_cmdfoto, &QPushButton::clicked, this, &frmClientes::cmdfoto_Click);
 }
 
-void frmClientes::Form_Load()
+void frmClientes::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(Tessar::ArquivoDados());

@@ -65,8 +65,7 @@ class frmClientes : public ui::Janela
     void abandonaEdicao() override;
 
   private:
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
     void montaDados(QWidget *aba);
     void montaAdicionais(QWidget *aba);
     void montaFoto(QWidget *pai);

@@ -102,7 +102,7 @@ frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frm
 
 frmRelClientes::~frmRelClientes() = default;
 
-void frmRelClientes::Form_Load()
+void frmRelClientes::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_cboRel->setCurrentIndex(0);

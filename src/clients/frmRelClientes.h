@@ -27,8 +27,7 @@ class frmRelClientes : public ui::Janela
     void cmdFechar_Click();
 
   private:
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
     // The look-up of a code box: the code formatted, the name beside it.
     void procura(QLineEdit *codigo, QLineEdit *nome);
     void busca(QLineEdit *codigo, QLineEdit *nome);

@@ -52,7 +52,7 @@ frmCalculosFin::frmCalculosFin(QWidget *parent) : ui::Janela(QStringLiteral("frm
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void frmCalculosFin::Form_Load()
+void frmCalculosFin::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         // Fixed defaults of this window: the configured D+ is not used here.

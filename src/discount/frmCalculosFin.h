@@ -19,8 +19,7 @@ class frmCalculosFin : public ui::Janela
     void cmdCalcular_Click();
 
   private:
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
 
     QLineEdit *m_txtLiquido = nullptr;
     QLineEdit *m_txtTaxa = nullptr;

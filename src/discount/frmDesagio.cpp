@@ -168,7 +168,7 @@ void frmDesagio::criaControles()
     m_frConfig->hide();
 }
 
-void frmDesagio::Form_Load()
+void frmDesagio::carrega()
 {
     trataSemLugar([&] {
         ui::Ampulheta ampulheta;

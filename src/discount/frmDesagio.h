@@ -53,8 +53,7 @@ class frmDesagio : public ui::Janela
     void Form_Activate() override;
 
   private:
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
     void criaControles();
     bool trataSemLugar(const std::function<void()> &corpo);
     void aviso(const QString &texto);

@@ -162,7 +162,7 @@ void frmSimula::criaControles()
     aplicaModo(ui::Modo::Consulta);
 }
 
-void frmSimula::Form_Load()
+void frmSimula::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         ui::Ampulheta ampulheta;

@@ -54,8 +54,7 @@ class frmSimula : public ui::Janela
     void abandonaEdicao() override;
 
   private:
-    void carrega() override { Form_Load(); }
-    void Form_Load();
+    void carrega() override;
     void criaControles();
     void aplicaModo(ui::Modo modo) override;
 

@@ -33,10 +33,6 @@ class JanelaLista : public ui::Janela
     JanelaLista(const QString &nome, const QString &titulo, const QString &legendaImpressao, QWidget *parent);
     ~JanelaLista() override;
 
-    // Runs once, when the window is first shown.
-    virtual void Form_Load() = 0;
-    void carrega() override { Form_Load(); }
-
     // Opens the record set on the data file and shows it in the grid, its first row current.
     void abreLista(const QString &fonte);
     // Shows the record set's current row in the grid (none at either end).

@@ -37,7 +37,7 @@ frmFiltroMala::frmFiltroMala(QWidget *parent) : ui::Janela(QStringLiteral("frmFi
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmFiltroMala::cmdCancelar_Click);
 }
 
-void frmFiltroMala::Form_Load()
+void frmFiltroMala::carrega()
 {
     // Reset before anything can fail: a failed load never hands back an earlier choice.
     classif.clear();

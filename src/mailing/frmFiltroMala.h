@@ -22,10 +22,9 @@ class frmFiltroMala : public ui::Janela
     void cmdCancelar_Click();
 
   protected:
-    void carrega() override { Form_Load(); }
+    void carrega() override;
 
   private:
-    void Form_Load();
 
     QComboBox *m_cboclassif;
     QPushButton *m_cmdOk;

@@ -167,7 +167,7 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
 
 frmMalaDireta::~frmMalaDireta() = default;
 
-void frmMalaDireta::Form_Load()
+void frmMalaDireta::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(Tessar::ArquivoDados());

@@ -52,12 +52,11 @@ class frmMalaDireta : public ui::Janela
     void Option2_Click();
 
   protected:
-    void carrega() override { Form_Load(); }
+    void carrega() override;
     void Form_Activate() override;
     void fecha() override; // the close box during an entry drops the pending row first
 
   private:
-    void Form_Load();
     bool Form_KeyDown(QKeyEvent *tecla);
     void cboclassif_LostFocus();
     // The record source changed: reopened on its first row.

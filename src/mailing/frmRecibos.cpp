@@ -97,7 +97,7 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmRecibos::cmdCancelar_Click);
 }
 
-void frmRecibos::Form_Load()
+void frmRecibos::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         Tessar::FormataNumerico(m_txtValor, 0);

@@ -24,11 +24,10 @@ class frmRecibos : public ui::Janela
     void cmdCancelar_Click();
 
   protected:
-    void carrega() override { Form_Load(); }
+    void carrega() override;
     void fecha() override; // the close box: cancelled, without the question
 
   private:
-    void Form_Load();
 
     QLineEdit *m_txtcodigo;
     QLineEdit *m_txtrecebemosde;

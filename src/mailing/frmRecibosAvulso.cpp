@@ -47,7 +47,7 @@ frmRecibosAvulso::frmRecibosAvulso(QWidget *parent)
     connect(m_txtLoc, &QLineEdit::textChanged, this, &frmRecibosAvulso::txtLoc_Change);
 }
 
-void frmRecibosAvulso::Form_Load()
+void frmRecibosAvulso::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         abreLista(QStringLiteral("RECIBOS_AVULSO"));

@@ -20,7 +20,7 @@ class frmRecibosAvulso : public mailing::JanelaLista
     void txtLoc_Change();
 
   private:
-    void Form_Load() override;
+    void carrega() override;
     void AtzGrid();
     // The check before altering, deleting or printing: false after its message.
     bool guarda();

@@ -60,7 +60,7 @@ frmTabelaInserir::frmTabelaInserir(QWidget *parent) : ui::Janela(QStringLiteral(
     connect(m_Command2, &QPushButton::clicked, this, &frmTabelaInserir::Command2_Click);
 }
 
-void frmTabelaInserir::Form_Load()
+void frmTabelaInserir::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_txtNome->setText(Tessar::Feriado.Motivo);

@@ -23,10 +23,9 @@ class frmTabelaInserir : public ui::Janela
     void Command2_Click();
 
   protected:
-    void carrega() override { Form_Load(); }
+    void carrega() override;
 
   private:
-    void Form_Load();
     bool Form_KeyDown(QKeyEvent *tecla);
     void txtCodigo_LostFocus();
     void txtNome_LostFocus();

@@ -35,7 +35,7 @@ frmTabelas::frmTabelas(QWidget *parent)
     connect(m_txtLoc, &QLineEdit::textChanged, this, &frmTabelas::txtLoc_Change);
 }
 
-void frmTabelas::Form_Load()
+void frmTabelas::carrega()
 {
     ui::Ampulheta ampulheta;
     trata(QStringLiteral("Form_Load"), [&] {

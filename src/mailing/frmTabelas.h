@@ -19,7 +19,7 @@ class frmTabelas : public mailing::JanelaLista
     void txtLoc_Change();
 
   private:
-    void Form_Load() override;
+    void carrega() override;
     bool Form_KeyDown(QKeyEvent *tecla);
     void AtzGrid();
     // The entry dialog over Tessar::Feriado; true when the user saved.

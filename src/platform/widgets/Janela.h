@@ -139,7 +139,8 @@ class Janela : public QDialog
     virtual void Form_Activate() {}
     bool primeiraAtivacao() const { return m_primeira; }
     // Called once in the window's life, on its first showing, before it is painted and before that
-    // showing's Form_Activate: what the window loads once and keeps when it is shown again.
+    // showing's Form_Activate: what the window loads once and keeps when it is shown again (its
+    // Form_Load, the name its errors are reported under). No window calls it itself.
     virtual void carrega() {}
 
     bool event(QEvent *evento) override;

@@ -174,7 +174,7 @@ void frmConfig::Form_Activate()
     if (primeiraAtivacao()) m_txtIof->setFocus(Qt::OtherFocusReason);
 }
 
-void frmConfig::Form_Load()
+void frmConfig::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(dados());

@@ -56,12 +56,11 @@ class frmConfig : public ui::Janela
     ~frmConfig() override;
 
   public slots:
-    void Form_Load();
     void cmdOk_Click();
     void cmdFechar_Click();
 
   protected:
-    void carrega() override { Form_Load(); }
+    void carrega() override;
     void Form_Activate() override;
 
   private:

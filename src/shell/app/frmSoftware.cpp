@@ -81,7 +81,7 @@ frmSoftware::frmSoftware(QWidget *parent) : ui::Janela(QStringLiteral("frmSoftwa
     if (QScreen *tela = QGuiApplication::primaryScreen()) move(tela->geometry().center() - rect().center());
 }
 
-void frmSoftware::Form_Load()
+void frmSoftware::carrega()
 {
     trata(QStringLiteral("Form_Load"), [this] {
         const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());

@@ -12,11 +12,10 @@ class frmSoftware : public ui::Janela
     explicit frmSoftware(QWidget *parent = nullptr);
 
   public slots:
-    void Form_Load();
     void Command1_Click();
 
   private:
-    void carrega() override { Form_Load(); }
+    void carrega() override;
     QLabel *lblVer = nullptr;
     QLabel *lblAtu = nullptr;
     QLabel *lblRev = nullptr;

@@ -335,7 +335,7 @@ int frmBusca::criterio() const
     return m_Combo1->currentIndex() + 1;
 }
 
-void frmBusca::Form_Load()
+void frmBusca::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_Combo1->clear();

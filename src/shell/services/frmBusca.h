@@ -108,8 +108,7 @@ class frmBusca : public ui::Janela
     QString fonte() const { return m_fonte; }
 
   public slots:
-    void Form_Load();
-    void carrega() override { Form_Load(); }
+    void carrega() override;
     void Form_Activate() override;
     void Form_Unload();
     void Form_KeyDown(int tecla);
