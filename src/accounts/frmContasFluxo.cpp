@@ -731,10 +731,14 @@ void frmContasFluxo::fecha()
 
 void frmContasFluxo::keyPressEvent(QKeyEvent *event)
 {
-    // The command keys act on the list; while an entry face is shown they do nothing.
+    // The command keys act on the list; while an entry face is shown only F2 acts: the click of
+    // "&Alterar", which saves while it reads "&Gravar" (a new entry keeps it disabled).
     switch (event->key()) {
     case Qt::Key_F2:
-        if (!emEdicao()) cmdAlterar_Click();
+        if (!emEdicao())
+            cmdAlterar_Click();
+        else if (m_cmdAlterar->isEnabled())
+            m_cmdAlterar->click();
         return;
     case Qt::Key_F3:
         if (!emEdicao()) cmdNovo_Click();

@@ -438,15 +438,22 @@ void TstFrmContasFluxo::teclasEOpcoes()
     QCOMPARE(grade(w)->currentIndex().row(), 0);
     QTest::mouseClick(campo<QRadioButton>(w, "optdata"), Qt::LeftButton);
     QCOMPARE(linha(w, 0).at(3), QStringLiteral("VENDA"));
-    // During an entry the keys and the order options do nothing.
+    // During an entry the other keys and the order options do nothing.
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(botao(w, "cmdAlterar")->text(), QStringLiteral("&Gravar"));
     QVERIFY(!campo<QWidget>(w, "Frame3")->isEnabled());
-    for (Qt::Key k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
+    for (Qt::Key k : {Qt::Key_F3, Qt::Key_F4})
         QTest::keyClick(&w, k);
     QVERIFY(ui::shownMessages().isEmpty());
     QCOMPARE(botao(w, "cmdAlterar")->text(), QStringLiteral("&Gravar"));
     QCOMPARE(botao(w, "cmdNovo")->text(), QStringLiteral("&Novo"));
+    QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_FLUXO")).toInt(), 3);
+    // F2 runs the click of "&Gravar": the alteration is saved as the box's leaving makes it.
+    QTest::keyClicks(campo(w, "txtDescrição"), QStringLiteral(" mais"));
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(botao(w, "cmdAlterar")->text(), QStringLiteral("&Alterar"));
+    QVERIFY(campo<QWidget>(w, "Frame1")->isVisible());
+    QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_FLUXO WHERE DESCRICAO = 'VENDA MAIS'")).toInt(), 1);
     QCOMPARE(dados->banco.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_FLUXO")).toInt(), 3);
     QVERIFY2(erros().isEmpty(), qPrintable(erros()));
 }
