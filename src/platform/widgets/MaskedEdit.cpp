@@ -70,6 +70,9 @@ QString MaskedEdit::toInputMask(const QString &mask)
 
 void MaskedEdit::setMask(const QString &mask)
 {
+    // The characters typed so far, in order, without the old mask's literals and blanks: Qt would
+    // lay the old literals over the new positions ("11.222.333/0001-81" as "11_.222.333-00").
+    const QString digitado = m_mask.isEmpty() || mask.isEmpty() ? QString() : clipText();
     m_mask = mask;
     m_literal.clear();
     for (qsizetype i = 0; i < mask.size(); ++i) {
@@ -82,6 +85,8 @@ void MaskedEdit::setMask(const QString &mask)
         }
     }
     setInputMask(toInputMask(mask));
+    // As many as the new mask holds; an untyped box stays untyped.
+    if (!digitado.isEmpty()) QLineEdit::setText(digitado);
 }
 
 QList<QChar> MaskedEdit::typedPositions() const

@@ -18,7 +18,8 @@ class MaskedEdit : public QLineEdit
     explicit MaskedEdit(QWidget *parent = nullptr);
     explicit MaskedEdit(const QString &mask, QWidget *parent = nullptr);
 
-    // An empty mask makes it a plain box. The typed characters stay where the new mask allows.
+    // An empty mask makes it a plain box. Under a new mask the typed characters stay in their
+    // order, as many as it holds.
     void setMask(const QString &mask);
     QString mask() const { return m_mask; }
 

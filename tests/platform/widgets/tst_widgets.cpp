@@ -438,6 +438,32 @@ class TestWidgets : public QObject
         QCOMPARE(ui::MaskedEdit::toInputMask("(##) ####-####"), QStringLiteral("(00) 0000-0000;_"));
     }
 
+    // Re-masked, the typed characters keep their order, as many as the new mask holds.
+    void maskedEditRemaskKeepsTheDigits_data()
+    {
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("para");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("CNPJ to CPF") << "##.###.###/####-##" << "11.222.333/0001-81" << "###.###.###-##"
+                                     << "112.223.330-00";
+        QTest::newRow("CPF to CNPJ") << "###.###.###-##" << "123.456.789-09" << "##.###.###/####-##"
+                                     << "12.345.678/909_-__";
+        QTest::newRow("partly typed") << "##.###.###/####-##" << "11.22" << "###.###.###-##" << "112.2__.___-__";
+        QTest::newRow("empty") << "##.###.###/####-##" << "" << "###.###.###-##" << "";
+    }
+    void maskedEditRemaskKeepsTheDigits()
+    {
+        QFETCH(QString, de);
+        QFETCH(QString, texto);
+        QFETCH(QString, para);
+        QFETCH(QString, esperado);
+        ui::MaskedEdit box(de);
+        box.setText(texto);
+        box.setMask(para);
+        QCOMPARE(box.text(), esperado);
+    }
+
     void partlyTypedBoxStillFinishesEditing()
     {
         // A date box left half typed must still reach its focus-loss check.
