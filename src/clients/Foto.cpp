@@ -32,7 +32,11 @@ Foto Carrega(const QString &caminho)
     QImageReader leitor(caminho);
     leitor.setDecideFormatFromContent(true);
     QImage imagem = leitor.read();
-    if (imagem.isNull()) return f;
+    if (imagem.isNull()) {
+        f.estado = Estado::Ilegivel;
+        f.erro = QStringLiteral("O arquivo \"%1\" não pôde ser lido como imagem (%2).").arg(caminho, leitor.errorString());
+        return f;
+    }
     f.estado = Estado::Carregada;
     f.imagem = std::move(imagem);
     return f;

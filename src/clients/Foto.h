@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <stdexcept>
+
 // The client's photograph: how a path is shown in the register, the sizes the picture box
 // takes, and the picker's paths and scroll bars. Sizes are in pixels (15 twips to a pixel).
 namespace foto
@@ -22,13 +24,22 @@ inline const QStringList Padroes = {QStringLiteral("*.jpg"), QStringLiteral("*.j
 
 enum class Estado {
     SemFoto,       // empty path
-    NaoEncontrado, // no such file, a malformed path, or a file that is not a readable picture
+    NaoEncontrado, // no such file, or a malformed path
+    Ilegivel,      // a file that exists but cannot be read as a picture (damaged, or no picture)
     Carregada,
 };
 
 struct Foto {
     Estado estado = Estado::SemFoto;
     QImage imagem;
+    QString erro; // why an existing file could not be read as a picture
+};
+
+// A file that exists but cannot be read as a picture: an error for the central reporter.
+class ImagemIlegivel : public std::runtime_error
+{
+  public:
+    explicit ImagemIlegivel(const Foto &foto) : std::runtime_error(foto.erro.toStdString()) {}
 };
 // Reads the picture of a path. Every path is tested the same way, one beginning with "\" or "/"
 // included: it is shown only when a picture loads from it.

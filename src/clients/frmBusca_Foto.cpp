@@ -212,6 +212,8 @@ void frmBusca_Foto::File1_Click()
         m_lbllocal->setText(QStringLiteral("Localização: ") + c);
         m_lbllocal->adjustSize();
         const foto::Foto f = foto::Carrega(c);
+        // The preview keeps the previous picture, and the register's box is not written.
+        if (f.estado == foto::Estado::Ilegivel) throw foto::ImagemIlegivel(f);
         if (f.estado != foto::Estado::Carregada) {
             // Shown as not loadable; the register's box is not written for it.
             m_imgfoto->hide();

@@ -730,7 +730,9 @@ void frmClientes::StatusFoto()
             return;
         }
         // The picture box holds a picture only when it loaded from this path (txtfoto_Change).
-        if (m_imgfoto->property("caminho").toString() == caminho) {
+        // A file that exists shows its picture box, even empty when the file is no readable
+        // picture (that goes to the error reporter): "not found" is for a missing file only.
+        if (m_imgfoto->property("caminho").toString() == caminho || QFileInfo(caminho).isFile()) {
             m_lblstatusfoto->hide();
             m_imgfoto->show();
         } else {
@@ -739,6 +741,28 @@ void frmClientes::StatusFoto()
             m_imgfoto->hide();
         }
     });
+}
+
+bool frmClientes::focusNextPrevChild(bool next)
+{
+    // Tab and Enter turn the tabs: when the next box in the order stands on the hidden tab, that
+    // tab is shown and the box takes the focus (Qt skips the boxes of a hidden page).
+    QWidget *atual = QApplication::focusWidget();
+    // Hiding the page left moves the focus on by itself: that move is Qt's own.
+    for (QWidget *w = atual; w && isAncestorOf(w) && atual->isVisible();) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == atual) break;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || w->focusProxy()) continue;
+        if (w->isVisible()) break;
+        for (int aba = 0; aba < m_SSTab1->count(); ++aba) {
+            QWidget *pagina = m_SSTab1->widget(aba);
+            if (aba == m_SSTab1->currentIndex() || !pagina->isAncestorOf(w) || !w->isVisibleTo(pagina)) continue;
+            m_SSTab1->setCurrentIndex(aba);
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return ui::Janela::focusNextPrevChild(next);
 }
 
 void frmClientes::txtfoto_Change()
@@ -758,6 +782,7 @@ void frmClientes::txtfoto_Change()
             m_imgfoto->setProperty("caminho", caminho);
         }
         StatusFoto();
+        if (f.estado == foto::Estado::Ilegivel) throw foto::ImagemIlegivel(f);
     });
 }
 

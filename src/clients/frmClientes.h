@@ -63,6 +63,7 @@ class frmClientes : public ui::Janela
   protected:
     bool gravaEdicao() override;
     void abandonaEdicao() override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void carrega() override;

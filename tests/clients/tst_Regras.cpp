@@ -174,7 +174,11 @@ class tst_Regras : public QObject
             QVERIFY2(foto::Carrega(p.file(QLatin1String(f))).estado == foto::Estado::Carregada, f);
         QCOMPARE(foto::Carrega(p.file("f.png")).imagem.size(), QSize(20, 30));
         QVERIFY(foto::Carrega(QString()).estado == foto::Estado::SemFoto);
-        for (const QString &c : {p.file("texto.jpg"), p.file("falta.jpg"), QStringLiteral("\\\\servidor\\f.jpg"),
+        // A file that is there but no picture is told from a missing one, with its reason.
+        const foto::Foto ilegivel = foto::Carrega(p.file("texto.jpg"));
+        QVERIFY(ilegivel.estado == foto::Estado::Ilegivel);
+        QVERIFY2(ilegivel.erro.contains(p.file("texto.jpg")), qPrintable(ilegivel.erro));
+        for (const QString &c : {p.file("falta.jpg"), QStringLiteral("\\\\servidor\\f.jpg"),
                                  QStringLiteral("/"), p.path()})
             QVERIFY2(foto::Carrega(c).estado == foto::Estado::NaoEncontrado, qPrintable(c));
     }

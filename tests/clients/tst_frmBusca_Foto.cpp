@@ -117,19 +117,23 @@ class tst_frmBusca_Foto : public QObject
         QCOMPARE(img->geometry().right(), vista.right());
     }
 
-    // A file that does not load is shown as not loadable and is never written into the register.
+    // A file that cannot be read as a picture goes to the error reporter; the preview keeps the
+    // previous picture and the register's box is not written.
     void naoCarrega()
     {
         frmBusca_Foto p(cadastro.get());
         p.show();
         p.abreEm(pasta, QStringLiteral("pequena.png"));
         const QString antes = txtfoto()->text();
+        const QSize previa = filho<QLabel>(p, "imgfoto")->pixmap().size();
         filho<ui::ListaArquivos>(p, "File1")->selectFile(QStringLiteral("ruim.jpg"));
-        QVERIFY2(d->erros.isEmpty(), qPrintable(d->erros.join('\n')));
-        QVERIFY(!filho(p, "imgfoto")->isVisible());
-        QVERIFY(filho(p, "lblstatusfoto")->isVisible());
-        QCOMPARE(filho<QLabel>(p, "lblstatusfoto")->text(), foto::TxtNaoEncontrado);
+        QCOMPARE(d->erros.size(), 1);
+        QVERIFY2(d->erros.at(0).startsWith(QStringLiteral("frmBusca_Foto - File1_Click")), qPrintable(d->erros.at(0)));
+        QVERIFY(filho(p, "imgfoto")->isVisible());
+        QCOMPARE(filho<QLabel>(p, "imgfoto")->pixmap().size(), previa);
+        QVERIFY(!filho(p, "lblstatusfoto")->isVisible());
         QCOMPARE(txtfoto()->text(), antes);
+        d->erros.clear();
     }
 
     // "Tamanho Padrão" fits the box to the view (twice acts once); pictures then get no bars.

@@ -155,6 +155,7 @@ class tst_frmClientes : public QObject
     void exclusaoEBusca();
     void fichaEcheques();
     void anotacoesETeclas();
+    void mascaraETabulacao();
     void foto();
     void fotoLimpaEGrava();
     void chequeDoClienteCriado();
@@ -484,6 +485,36 @@ void tst_frmClientes::anotacoesETeclas()
     QCOMPARE(QApplication::focusWidget(), filho(w, "txtCNPJ"));
 }
 
+// Switching the type re-masks the document box keeping its digits in order; Tab and Enter through
+// the boxes of a new client turn to "Informações Adicionais" at the contact name, and back.
+void tst_frmClientes::mascaraETabulacao()
+{
+    frmClientes w;
+    mostra(w);
+    botao(w, "cmdNovo")->click();
+    digita(filho(w, "cboTipo"), QStringLiteral("J"));
+    sai(filho(w, "txtNome"));
+    auto *documento = filho<ui::MaskedEdit>(w, "txtCNPJ");
+    documento->setText(QStringLiteral("11222333000181"));
+    QCOMPARE(documento->text(), QStringLiteral("11.222.333/0001-81"));
+    digita(filho(w, "cboTipo"), QStringLiteral("F"));
+    sai(filho(w, "txtNome"));
+    QCOMPARE(documento->text(), QStringLiteral("112.223.330-00"));
+    documento->clear();
+
+    auto *abas = filho<QTabWidget>(w, "SSTab1");
+    auto *contato = filho(w, "txtContato");
+    filho(w, "txtNome")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 60 && QApplication::focusWidget() != contato; ++i)
+        QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Tab : Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), contato);
+    QCOMPARE(abas->currentIndex(), 1);
+    QTest::keyClick(contato, Qt::Key_Backtab);
+    QCOMPARE(abas->currentIndex(), 0);
+    QVERIFY(QApplication::focusWidget() && abas->widget(0)->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(ui::shownMessages().isEmpty());
+}
+
 // The photograph follows the row: a picture, a missing file, none, an unreadable file and a
 // path of the column's full 200 characters.
 void tst_frmClientes::foto()
@@ -526,7 +557,7 @@ void tst_frmClientes::foto()
                                {"BRUNO D'ÁVILA", false, foto::TxtSemFoto, {}},
                                {"C BOA", true, {}, {96, 120}},
                                {"D FALTA", false, foto::TxtNaoEncontrado, {}},
-                               {"E RUIM", false, foto::TxtNaoEncontrado, {}},
+                               {"E RUIM", true, {}, {}}, // there, but no picture: reported below
                                {"F LONGA", true, {}, {96, 120}},
                                {"G RETRATO", true, {}, {200, 321}}};
     nav->primeiro();
@@ -534,13 +565,15 @@ void tst_frmClientes::foto()
         QCOMPARE(filho<QLineEdit>(w, "txtNome")->text(), QString::fromUtf8(c.nome));
         QVERIFY2(img_->isVisible() == c.imagem, c.nome);
         QVERIFY2(status->isVisible() != c.imagem, c.nome);
-        if (c.imagem)
+        if (c.imagem && c.tamanho.isValid())
             QCOMPARE(img_->size(), c.tamanho);
-        else
+        else if (!c.imagem)
             QCOMPARE(status->text(), c.texto);
         nav->proximo();
     }
-    QVERIFY2(d->erros.isEmpty(), qPrintable(d->erros.join('\n')));
+    QCOMPARE(d->erros.size(), 1);
+    QVERIFY2(d->erros.at(0).startsWith(QStringLiteral("frmClientes - txtfoto_Change")), qPrintable(d->erros.at(0)));
+    QVERIFY2(d->erros.at(0).contains(QStringLiteral("ruim.jpg")), qPrintable(d->erros.at(0)));
 }
 
 // Clearing the photograph in the picker and saving stores Null; choosing one stores its path.
