@@ -829,15 +829,8 @@ void frmChequesRecebidos::AtivaFiltro()
         m_lblFiltro->setText(l.legendaFiltro);
 
         // The total follows the first screen of the list: read aside, shown when it comes.
-        iniciaLeitura([&] {
-            m_leituraTotal.select(
-                m_banco, l.sqlTotal, {}, this,
-                [this](const db::Rows &total) {
-                    m_lblTotal->setText(cheques::legendaTotal(
-                        total.count() > 0 ? total.at(0, QStringLiteral("Total")) : QVariant()));
-                },
-                [this](const db::EngineError &e) { relataLeitura(e); });
-        });
+        m_sqlTotal = l.sqlTotal;
+        leTotal();
         m_lblTotal->clear();
 
         SQLLista = l.sqlLista;
@@ -853,6 +846,22 @@ void frmChequesRecebidos::RelerLista()
     lista().requery();
     m_modelo->refresh();
     MostraLinhaAtual();
+    // The rows were written under the list (a save, the discount window, settle-all): their sum too.
+    leTotal();
+}
+
+void frmChequesRecebidos::leTotal()
+{
+    if (m_sqlTotal.isEmpty()) return;
+    iniciaLeitura([&] {
+        m_leituraTotal.select(
+            m_banco, m_sqlTotal, {}, this,
+            [this](const db::Rows &total) {
+                m_lblTotal->setText(
+                    cheques::legendaTotal(total.count() > 0 ? total.at(0, QStringLiteral("Total")) : QVariant()));
+            },
+            [this](const db::EngineError &e) { relataLeitura(e); });
+    });
 }
 
 void frmChequesRecebidos::MostraLinhaAtual()

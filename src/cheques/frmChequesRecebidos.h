@@ -131,6 +131,7 @@ class frmChequesRecebidos : public ui::Janela
     void ModoLista();
     // dtCheque re-read with its current query, the grid on its first row.
     void RelerLista();
+    void leTotal(); // the sum of the list's query, read aside
     // The grid's current row follows dtCheque's, and today's totals are read again.
     void MostraLinhaAtual();
 
@@ -195,6 +196,7 @@ class frmChequesRecebidos : public ui::Janela
 
     QString SQLBase;
     QString SQLLista;
+    QString m_sqlTotal;
     QString FormulaLista;
     QString WhereLista;
     QString StatusAba;

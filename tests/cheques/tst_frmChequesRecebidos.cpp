@@ -228,6 +228,7 @@ class TstFrmChequesRecebidos : public QObject
     void filtroAoAbrir_data();
     void filtroAoAbrir();
     void botaoFiltrar();
+    void totalAposDesagio();
     void configuracaoVazia();
     void arquivoIlegivel();
     void localizar();
@@ -448,6 +449,31 @@ void TstFrmChequesRecebidos::botaoFiltrar()
     QCOMPARE(codigos(w).size(), 7);
     QCOMPARE(filho<QLabel>(w, "lblFiltro")->text(), QStringLiteral(" "));
     QVERIFY(w.formulaRelatorio().isEmpty());
+    QVERIFY(contextos.isEmpty());
+}
+
+// The discount window writes into the cheques: once it closes the list and its total are read
+// again, without a click on the tab.
+void TstFrmChequesRecebidos::totalAposDesagio()
+{
+    frmChequesRecebidos w;
+    mostra(w);
+    QTest::mouseClick(aba(w, "cmdTodos"), Qt::LeftButton);
+    QVERIFY(leiturasRespondidas());
+    const QString antes = filho<QLabel>(w, "lblTotal")->text();
+    QTimer::singleShot(0, [this] {
+        auto *desagio = QApplication::activeModalWidget();
+        QVERIFY(desagio);
+        m_dados->banco.execute(QStringLiteral("UPDATE CHEQUES_RECEBIDOS SET VALOR = VALOR + 1000"));
+        desagio->close();
+    });
+    filho<QPushButton>(w, "cmdDesagio")->click();
+    QVERIFY(leiturasRespondidas());
+    const QString depois = filho<QLabel>(w, "lblTotal")->text();
+    QVERIFY2(depois != antes, qPrintable(depois));
+    QTest::mouseClick(aba(w, "cmdTodos"), Qt::LeftButton);
+    QVERIFY(leiturasRespondidas());
+    QCOMPARE(filho<QLabel>(w, "lblTotal")->text(), depois);
     QVERIFY(contextos.isEmpty());
 }
 
