@@ -2,13 +2,13 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
 #include <memory>
 
+#include "Pdf.h"
 #include "ApoioContas.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportDocument.h"
@@ -47,14 +47,6 @@ class TstPedidoTipico : public QObject
 
 namespace
 {
-
-QString pdfParaTexto(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 void digitaNaCaixa(QWidget *caixa, const QString &texto)
 {

@@ -2,7 +2,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -12,6 +11,7 @@
 
 #include <memory>
 
+#include "Pdf.h"
 #include "ApoioContas.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportDocument.h"
@@ -111,14 +111,6 @@ void vaiPara(frmContasFluxo &w, int r)
 QString erros()
 {
     return dados->erros.join('\n');
-}
-
-QString pdfParaTexto(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

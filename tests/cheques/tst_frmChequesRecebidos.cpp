@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -15,6 +14,7 @@
 
 #include <memory>
 
+#include "Pdf.h"
 #include "Filho.h"
 #include "GradeApoio.h"
 #include "GravacaoApoio.h"
@@ -150,14 +150,6 @@ QStringList chequesImpressos(const QString &texto)
     for (auto it = numero.globalMatch(texto); it.hasNext();)
         r << it.next().captured();
     return r;
-}
-
-QString pdfParaTexto(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Entry mode as "&Novo" leaves it (the grid's frame hidden, the captions of entry mode), with the

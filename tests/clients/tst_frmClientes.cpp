@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
+#include "Pdf.h"
 #include "Filho.h"
 #include "GravacaoApoio.h"
 #include "Modal.h"
@@ -91,14 +91,6 @@ QString clientes_(db::Database &banco)
         linhas << c.join(QLatin1Char('|'));
     }
     return linhas.join(QLatin1Char('\n'));
-}
-
-QString pdfParaTexto(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList textos()

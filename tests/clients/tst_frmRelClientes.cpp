@@ -2,12 +2,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "Pdf.h"
 #include "Filho.h"
 #include "GravacaoApoio.h"
 #include "platform/report/ReportControl.h"
@@ -18,14 +18,6 @@
 
 namespace
 {
-
-QString pdfParaTexto(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The clients' names a report printed, in the order printed.
 QStringList nomes(const QString &texto)

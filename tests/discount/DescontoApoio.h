@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QProcess>
 #include <QStringList>
 
+#include "Pdf.h"
 #include "platform/db/Database.h"
 
 // Every column the simulation writes, of every SIMULA row in ID order, as text ("<Null>" for Null).
@@ -18,13 +18,4 @@ inline QStringList linhasSimula(db::Database &banco)
         linhas << campos.join(QLatin1Char('|'));
     }
     return linhas;
-}
-
-// The text of a PDF file as pdftotext lays it out.
-inline QString pdfParaTexto(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }

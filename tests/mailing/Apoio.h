@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +13,7 @@
 
 #include "GravacaoApoio.h"
 #include "Modal.h"
+#include "Pdf.h"
 #include "platform/report/ReportControl.h"
 
 // A data folder set as the program's, with a "dados.mdb" that the real schema upgrade built (once
@@ -38,12 +38,3 @@ class PastaMala : public DadosGravacao
         return textos;
     }
 };
-
-// The text of a PDF, as pdftotext reads it back (empty when the tool is missing).
-inline QString textoDoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}

@@ -299,7 +299,7 @@ void TstFeriados::listagem()
         QCOMPARE(c.windowState(), int(report::WindowMaximized));
         QVERIFY(c.selectionFormula().isEmpty());
         doc.writePdf(pasta.file(QStringLiteral("feriados.pdf")));
-        texto = textoDoPdf(pasta.file(QStringLiteral("feriados.pdf")));
+        texto = pdfParaTexto(pasta.file(QStringLiteral("feriados.pdf")));
     });
     frmTabelas janela;
     janela.show();

@@ -504,7 +504,7 @@ void TstMalaDireta::relatorioFiltrado()
         formula = c.selectionFormula();
         ordem = c.sortFields();
         doc.writePdf(pasta.file(QStringLiteral("mala.pdf")));
-        texto1 = textoDoPdf(pasta.file(QStringLiteral("mala.pdf")));
+        texto1 = pdfParaTexto(pasta.file(QStringLiteral("mala.pdf")));
     });
     frmMalaDireta janela;
     janela.show();

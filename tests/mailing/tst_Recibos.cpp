@@ -429,7 +429,7 @@ void TstRecibos::visualizaReciboEmPdf()
         formula = c.selectionFormula();
         titulo = c.windowTitle();
         doc.writePdf(pasta.file(QStringLiteral("recibo.pdf")));
-        texto = textoDoPdf(pasta.file(QStringLiteral("recibo.pdf"))).simplified();
+        texto = pdfParaTexto(pasta.file(QStringLiteral("recibo.pdf"))).simplified();
     });
     janela.findChild<QPushButton *>(QStringLiteral("cmdLista"))->click();
     QCOMPARE(formula, QStringLiteral("{RECIBOS_AVULSO.CÓDIGO}='002'"));
