@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -210,6 +211,56 @@ class TstRegistroGrande : public QObject
             return;
         }
         confere(*w, e);
+    }
+
+    // Ordered anew and at once sent to the end, or a page past the first, before the keys have come:
+    // the grid stands on the row the whole list has there, and the set with it.
+    void fimAntesDasChaves_data()
+    {
+        QTest::addColumn<QString>("acao");
+        for (const char *a : {"ctrl+end", "end", "page down", "barra ao fim"})
+            QTest::newRow(a) << QString(a);
+    }
+    void fimAntesDasChaves()
+    {
+        QFETCH(QString, acao);
+        frmChequesRecebidos w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(!modelo(w)->loading());
+        auto *grade = filho<QTableView>(w, "dgrCheques");
+        filho<QRadioButton>(w, "optValor")->setChecked(true);
+        QVERIFY(modelo(w)->loading());
+        const int pagina = modelo(w)->rowCount();
+        const QStringList todos = esperado("AB", cheques::OrdemLista::Valor).codigos;
+        QVERIFY(todos.size() > pagina);
+        grade->setFocus();
+        int linha = todos.size() - 1;
+        if (acao == "ctrl+end") {
+            QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+        } else if (acao == "end") {
+            QTest::keyClick(grade, Qt::Key_End);
+        } else if (acao == "page down") {
+            grade->setCurrentIndex(modelo(w)->index(pagina - 2, 0));
+            QVERIFY(modelo(w)->loading());
+            QTest::keyClick(grade, Qt::Key_PageDown);
+            linha = grade->currentIndex().row();
+            QVERIFY2(linha > pagina, qPrintable(QString::number(linha)));
+        } else {
+            QVERIFY(grade->verticalScrollBar()->maximum() > 0);
+            grade->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            QVERIFY(!modelo(w)->loading());
+            QCOMPARE(grade->verticalScrollBar()->value(), grade->verticalScrollBar()->maximum());
+            QCOMPARE(grade->rowAt(grade->viewport()->height() - 2), int(todos.size() - 1));
+            return;
+        }
+        QCOMPARE(grade->currentIndex().row(), linha);
+        QCOMPARE(modelo(w)->currentRow(), linha);
+        QCOMPARE(codigos(w).value(linha), todos.value(linha));
+        QVERIFY(leiturasRespondidas());
+        QTRY_COMPARE(modelo(w)->rowCount(), int(todos.size()));
+        QCOMPARE(grade->currentIndex().row(), linha);
+        QVERIFY(contextos.isEmpty());
     }
 };
 

@@ -64,6 +64,16 @@ void RecordsetModel::restArrived(Recordset *recordset)
     emit loaded();
 }
 
+void RecordsetModel::complete()
+{
+    if (!m_loading || !m_rs) return;
+    try {
+        m_rs->recordCount(); // runs restArrived inside, as every call that needs the whole set does
+    } catch (const EngineError &) {
+        // a grid's move has no handler to report to: the first page stays, as when the read fails aside
+    }
+}
+
 void RecordsetModel::setCaptions(const QStringList &captions)
 {
     m_captions = captions;

@@ -37,6 +37,9 @@ class RecordsetModel : public QAbstractTableModel
     void refresh();
     // The set's rows are still being read aside: rowCount() is that of the first page.
     bool loading() const { return m_loading; }
+    // Waits for the rest of the set's keys: every row is in the model when it returns (loaded() was
+    // emitted), unless the keys cannot be read, which leaves the first page as it is.
+    void complete();
 
     // The set's current row as a model row (-1 at BOF/EOF), and the other way round.
     int currentRow() const;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "platform/db/RecordsetModel.h"
@@ -25,7 +26,33 @@ Grade::Grade(QWidget *pai, const QString &nome, db::RecordsetModel *modelo) : QT
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int coluna, int, int) { garanteLargura(coluna); });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &Grade::rolagem);
     if (modelo) vincula(modelo);
+}
+
+QModelIndex Grade::moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores)
+{
+    // The grid moves through rows: Home and End mean the first and the last row, as Ctrl does.
+    if (acao == MoveHome || acao == MoveEnd) modificadores |= Qt::ControlModifier;
+    QModelIndex destino = QTableView::moveCursor(acao, modificadores);
+    if (!m_modelo || !m_modelo->loading() || !destino.isValid()) return destino;
+    const int ultima = m_modelo->rowCount() - 1;
+    const bool alemDasLinhas = (acao == MoveEnd || acao == MovePageDown)
+                                   ? destino.row() == ultima
+                                   : (acao == MoveDown || acao == MoveNext) && currentIndex().row() == ultima;
+    if (!alemDasLinhas) return destino;
+    m_modelo->complete();
+    return QTableView::moveCursor(acao, modificadores);
+}
+
+void Grade::rolagem(int acao)
+{
+    // The bar dragged or paged to its end while rows are still coming: the end is the whole set's.
+    QScrollBar *barra = verticalScrollBar();
+    if (acao == QAbstractSlider::SliderNoAction || !m_modelo || !m_modelo->loading()) return;
+    if (barra->maximum() == 0 || barra->sliderPosition() < barra->maximum()) return;
+    m_modelo->complete();
+    barra->setSliderPosition(barra->maximum());
 }
 
 void Grade::vincula(db::RecordsetModel *modelo)

@@ -34,9 +34,13 @@ class Grade : public QTableView
 
   protected:
     void changeEvent(QEvent *evento) override;
+    // Home and End go to the first and the last row; a move past the rows held while the rest of the
+    // set is still coming waits for it and lands where it would on the whole set.
+    QModelIndex moveCursor(CursorAction acao, Qt::KeyboardModifiers modificadores) override;
 
   private:
     void garanteLarguras();
+    void rolagem(int acao);
     void garanteLargura(int coluna);
 
     db::RecordsetModel *m_modelo = nullptr;
