@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "RegistroErros.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Trap.h"
 #include "shell/services/TrataErro.h"
@@ -68,11 +69,8 @@ class TstFrmCalculosFin : public QObject
 
     void janela()
     {
-        QStringList erros;
-        ui::setErrorReporter([&](const QString &contexto, const std::exception &) {
-            erros << contexto;
-            return 0;
-        });
+        RegistroErros registro(RegistroErros::SoContexto);
+        QStringList &erros = registro.erros;
         {
             frmCalculosFin j;
             j.show();
@@ -114,7 +112,6 @@ class TstFrmCalculosFin : public QObject
         frmCalculosFin outra;
         outra.show();
         QCOMPARE(outra.findChild<QLineEdit *>("txtDM")->text(), QStringLiteral("2"));
-        ui::setErrorReporter({});
     }
 };
 

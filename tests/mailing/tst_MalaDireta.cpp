@@ -531,11 +531,8 @@ void TstMalaDireta::semArquivoDeDados()
 {
     TempFolder pasta;
     Tessar::PastaDados = pasta.path();
-    QStringList erros;
-    ui::setErrorReporter([&erros](const QString &contexto, const std::exception &) {
-        erros << contexto;
-        return 0;
-    });
+    RegistroErros registro(RegistroErros::SoContexto);
+    const QStringList &erros = registro.erros;
     ui::queueAnswers({ui::Answer::Yes, ui::Answer::Yes});
     {
         frmMalaDireta mala;
@@ -558,7 +555,6 @@ void TstMalaDireta::semArquivoDeDados()
             botao(recibos, b)->click();
         QVERIFY(recibos.isVisible());
     }
-    ui::setErrorReporter({});
     ui::stopAnswering();
     Tessar::PastaDados.clear();
     QCOMPARE(erros, (QStringList{"frmMalaDireta - Form_Load", "frmMalaDireta - cmdNovo_Click",

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "RegistroErros.h"
 #include "TempFolder.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Database.h"
@@ -22,10 +23,10 @@ const QString Pergunta = QStringLiteral(
     "Tem certeza que deseja configurar um valor maior que 0,0041 para a tarifa de IOF ao dia?");
 
 // A data folder whose "dados.mdb" has the CONFIG table, with or without its row.
-class Fixture : public TempFolder
+class Fixture : public TempFolder, public RegistroErros
 {
   public:
-    explicit Fixture(bool comLinha = true, bool comTabela = true)
+    explicit Fixture(bool comLinha = true, bool comTabela = true) : RegistroErros(SoContexto)
     {
         Tessar::PastaDados = path();
         banco = db::Database::create(file(QStringLiteral("dados.mdb")));
@@ -38,14 +39,9 @@ class Fixture : public TempFolder
                 QStringLiteral("INSERT INTO CONFIG VALUES (0.38, 1234.5678, True, 2, 0.0041, False, True)"));
         ui::queueAnswers({});
         ui::clearShownMessages();
-        ui::setErrorReporter([this](const QString &contexto, const std::exception &) {
-            erros << contexto;
-            return 0;
-        });
     }
     ~Fixture()
     {
-        ui::setErrorReporter({});
         ui::stopAnswering();
         banco.close();
         Tessar::PastaDados.clear();
@@ -59,7 +55,6 @@ class Fixture : public TempFolder
     }
 
     db::Database banco;
-    QStringList erros;
 };
 
 struct Dialogo {

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "RegistroErros.h"
 #include "TempFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -33,10 +34,10 @@ Entradas nomeECodigo(const QString &tamanhoCodigo = QStringLiteral("8"))
 }
 
 // A data folder with a small CLIENTES table, which is also the program folder.
-class Fixture : public TempFolder
+class Fixture : public TempFolder, public RegistroErros
 {
   public:
-    Fixture()
+    Fixture() : RegistroErros(SoContexto)
     {
         banco = db::Database::create(file(QStringLiteral("dados.mdb")));
         banco.execute(
@@ -52,14 +53,9 @@ class Fixture : public TempFolder
         os::setProgramFolder(path());
         ui::queueAnswers({});
         ui::clearShownMessages();
-        ui::setErrorReporter([this](const QString &contexto, const std::exception &) {
-            erros << contexto;
-            return 0;
-        });
     }
     ~Fixture()
     {
-        ui::setErrorReporter({});
         ui::stopAnswering();
         banco.close();
     }
@@ -82,7 +78,6 @@ class Fixture : public TempFolder
     }
 
     db::Database banco;
-    QStringList erros;
 };
 
 // The dialog shown and active, as a caller's exec() leaves it.
