@@ -24,8 +24,10 @@ Grade::Grade(QWidget *pai, const QString &nome, db::RecordsetModel *modelo) : QT
     verticalHeader()->hide(); // the highlighted row marks the current one
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int coluna, int, int) { garanteLargura(coluna); });
+    // A section going to 0 is being hidden, and its hidden flag is not set yet: let it go.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna, int, int largura) {
+        if (largura > 0) garanteLargura(coluna);
+    });
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &Grade::rolagem);
     if (modelo) vincula(modelo);
 }

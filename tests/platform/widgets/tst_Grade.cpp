@@ -95,6 +95,26 @@ class tst_Grade : public QObject
         grade.horizontalHeader()->setFont(f);
         QVERIFY(grade.columnWidth(c == 0 ? 1 : 0) > antes);
     }
+
+    // A column the window hides stays hidden, and shows again at its least width.
+    void colunaOculta()
+    {
+        db::Recordset rs(m_banco, QStringLiteral("SELECT * FROM T ORDER BY CODIGO"));
+        db::RecordsetModel modelo(&rs);
+        ui::Grade grade(nullptr, QStringLiteral("grade"), &modelo);
+        const int valor = rs.fieldIndex(QStringLiteral("VALOR"));
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            grade.setColumnHidden(c, true);
+        grade.setColumnHidden(0, false);
+        grade.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grade));
+        modelo.setCaptions({QStringLiteral("Concilia")});
+        QVERIFY(grade.isColumnHidden(valor));
+        QCOMPARE(grade.horizontalHeader()->sectionSize(valor), 0);
+        QCOMPARE(grade.horizontalHeader()->length(), grade.columnWidth(0));
+        grade.setColumnHidden(valor, false);
+        QVERIFY(grade.columnWidth(valor) >= larguraDoTexto(grade, QStringLiteral("999.999.999,99")));
+    }
 };
 
 QTEST_MAIN(tst_Grade)
