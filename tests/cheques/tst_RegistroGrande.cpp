@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -261,6 +262,56 @@ class TstRegistroGrande : public QObject
         QTRY_COMPARE(modelo(w)->rowCount(), int(todos.size()));
         QCOMPARE(grade->currentIndex().row(), linha);
         QVERIFY(contextos.isEmpty());
+    }
+
+    // Keys typed into a new cheque at once, before the window's reads aside have come, end as the
+    // same keys typed once they have: nothing arriving afterwards wipes or cuts what was typed.
+    void digitarAntesDoFim_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("cliente");
+        QTest::newRow("código desconhecido") << QStringLiteral("1234\t5678") << QStringLiteral("00001234");
+        QTest::newRow("cliente") << QStringLiteral("2\t\t11144477735\tsacado") << QStringLiteral("00000002");
+    }
+    void digitarAntesDoFim()
+    {
+        QFETCH(QString, teclas);
+        const auto digita = [&teclas](bool espera) {
+            auto w = std::make_unique<frmChequesRecebidos>();
+            w->show();
+            if (!QTest::qWaitForWindowActive(w.get())) return QStringList{QStringLiteral("<inativa>")};
+            if (espera) {
+                leiturasRespondidas();
+                QTest::qWaitFor([&] { return !modelo(*w)->loading(); });
+            }
+            QTest::keyClick(w.get(), Qt::Key_N, Qt::AltModifier);
+            const bool cedo = modelo(*w)->loading() || db::BackgroundRead::underWay() > 0;
+            if (!espera && !cedo) return QStringList{QStringLiteral("<as leituras acabaram antes>")};
+            // At a typist's pace: what arrives aside comes between the keys.
+            for (const QChar c : teclas) {
+                if (c == QLatin1Char('\t'))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                else
+                    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QTest::qWait(25);
+            }
+            leiturasRespondidas();
+            QTest::qWaitFor([&] { return !modelo(*w)->loading(); });
+            QTest::qWait(50);
+            QStringList caixas;
+            for (QLineEdit *c : w->findChild<QWidget *>(QStringLiteral("frEditCheque"))->findChildren<QLineEdit *>())
+                if (!c->objectName().isEmpty()) caixas << c->objectName() + QLatin1Char('=') + c->text();
+            caixas << QStringLiteral("foco=") + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            ui::queueAnswers({ui::Answer::Yes});
+            w->close();
+            return caixas;
+        };
+        ui::queueAnswers({});
+        const QStringList depois = digita(true);
+        const QStringList antes = digita(false);
+        QCOMPARE(antes, depois);
+        QFETCH(QString, cliente);
+        QVERIFY2(antes.contains(QStringLiteral("txtCliente=") + cliente), qPrintable(antes.join(' ')));
     }
 };
 

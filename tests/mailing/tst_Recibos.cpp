@@ -226,7 +226,6 @@ void TstRecibos::gravarPelaTeclaDeAcesso()
     // Alt+G refused by a check: the message, then the focus on the box it names.
     const auto recusa = [&](const QString &mensagem, QWidget *caixa) {
         QTest::keyClick(&d, Qt::Key_G, Qt::AltModifier);
-        // The access key clicks once its button is shown pressed.
         QTRY_COMPARE(ui::shownMessages().size(), 1);
         QCOMPARE(PastaMala::mensagens(), QStringList{mensagem});
         QTest::qWait(20);

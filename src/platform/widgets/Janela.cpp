@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcutEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -228,12 +229,15 @@ void Janela::normalizaCaixaAtual()
     }
 }
 
-void Janela::normalizaAoPressionar()
+void Janela::ligaBotoes()
 {
-    // Pressed comes before clicked however the button is reached (mouse, Space, access key,
-    // click()), so the button's own handler reads the normalised text.
-    for (QAbstractButton *botao : findChildren<QAbstractButton *>())
-        if (botao != m_cancelar) connect(botao, &QAbstractButton::pressed, this, &Janela::normalizaCaixaAtual, Qt::UniqueConnection);
+    for (QAbstractButton *botao : findChildren<QAbstractButton *>()) {
+        // Pressed comes before clicked however the button is reached (mouse, Space, access key,
+        // click()), so the button's own handler reads the normalised text.
+        if (botao != m_cancelar)
+            connect(botao, &QAbstractButton::pressed, this, &Janela::normalizaCaixaAtual, Qt::UniqueConnection);
+        observa(botao);
+    }
 }
 
 void Janela::filtraTeclas(QWidget *campo, FiltroTecla filtro)
@@ -268,9 +272,10 @@ void Janela::devolveFoco(QWidget *campo)
     if (!caixa) return;
     caixa->selectAll();
     // Again once the event being handled is over: a box corrected while it loses the focus clears
-    // its selection after its handler has run, and its cursor would stand after its mask.
-    QTimer::singleShot(0, caixa, [caixa] {
-        if (caixa->window()->focusWidget() == caixa) caixa->selectAll();
+    // its selection after its handler has run, and its cursor would stand after its mask. Not once
+    // the user has typed into it: keys may come before the queued selection.
+    QTimer::singleShot(0, caixa, [caixa, texto = caixa->displayText()] {
+        if (caixa->window()->focusWidget() == caixa && caixa->displayText() == texto) caixa->selectAll();
     });
 }
 
@@ -302,6 +307,17 @@ bool Janela::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
             }
+        }
+        break;
+    case QEvent::Shortcut:
+        // An access key clicks its button at once: Qt's animated click waits a tenth of a second,
+        // and the keys typed meanwhile would go to the box that had the focus, not to the face
+        // the click opens.
+        if (auto *botao = qobject_cast<QAbstractButton *>(watched);
+            botao && !static_cast<QShortcutEvent *>(event)->isAmbiguous() && botao->isEnabled()) {
+            if (botao->focusPolicy() & Qt::TabFocus) botao->setFocus(Qt::ShortcutFocusReason);
+            botao->click();
+            return true;
         }
         break;
     case QEvent::FocusOut:
@@ -337,7 +353,7 @@ void Janela::showEvent(QShowEvent *event)
     if (!event->spontaneous() && !m_carregada) {
         m_carregada = true;
         carrega();
-        normalizaAoPressionar();
+        ligaBotoes();
         fixaTamanho();
     }
     QDialog::showEvent(event);

@@ -156,7 +156,7 @@ class Janela : public QDialog
     bool mudancaConta(QFocusEvent *evento) const;
     void ativada(bool deOutraJanela);
     void observa(QWidget *campo);
-    void normalizaAoPressionar();
+    void ligaBotoes();
 
     struct Legendas {
         QPointer<QAbstractButton> botao;

@@ -294,6 +294,21 @@ class tst_Janela : public QObject
         QVERIFY(f.b->hasFocus());
     }
 
+    // An access key clicks its button at once: keys typed right after it reach what the click
+    // opened, not the box that had the focus.
+    void accessKeyClicksAtOnce()
+    {
+        Ficha f;
+        QObject::connect(f.novo, &QPushButton::clicked, &f, [&f] { f.b->setFocus(Qt::OtherFocusReason); });
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.a->setFocus();
+        QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QCOMPARE(f.b->text(), QStringLiteral("12"));
+        QVERIFY(f.a->text().isEmpty());
+    }
+
     void keyFilter()
     {
         Ficha f;
