@@ -745,11 +745,11 @@ void frmClientes::StatusFoto()
 
 bool frmClientes::focusNextPrevChild(bool next)
 {
-    // Tab and Enter turn the tabs: when the next box in the order stands on the hidden tab, that
-    // tab is shown and the box takes the focus (Qt skips the boxes of a hidden page).
+    // During an entry Tab and Enter turn the tabs: when the next box in the order stands on the
+    // hidden tab, that tab is shown and the box takes the focus (Qt skips the boxes of a hidden page).
     QWidget *atual = QApplication::focusWidget();
     // Hiding the page left moves the focus on by itself: that move is Qt's own.
-    for (QWidget *w = atual; w && isAncestorOf(w) && atual->isVisible();) {
+    for (QWidget *w = atual; emEdicao() && w && isAncestorOf(w) && atual->isVisible();) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == atual) break;
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || w->focusProxy()) continue;

@@ -179,6 +179,17 @@ class TstFrmSimula : public QObject
         QVERIFY(m_dados->erros.isEmpty());
     }
 
+    // Opened and at once "&Novo" by its access key: the keys typed right after reach the entry face.
+    void novoPelaTeclaDeAcesso()
+    {
+        frmSimula j;
+        mostra(j);
+        QTest::keyClick(&j, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28032020"));
+        QCOMPARE(texto(j, "txtVencimento"), QStringLiteral("28/03/2020"));
+        QVERIFY(m_dados->erros.isEmpty());
+    }
+
     // After a correction the box's text is selected from its first position: what is typed next
     // replaces it, and Enter does not bring the same message back.
     void correcaoTomaODigitado()
