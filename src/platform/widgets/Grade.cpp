@@ -1,11 +1,14 @@
 #include "platform/widgets/Grade.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 
 #include "platform/db/RecordsetModel.h"
+
+#include <cmath>
 
 namespace ui
 {
@@ -103,7 +106,9 @@ int Grade::larguraMinima(int coluna) const
     QString amostra = model()->headerData(coluna, Qt::Horizontal, db::RecordsetModel::WidestTextRole).toString();
     if (amostra.isEmpty()) return largura;
     // Digits at the font's widest digit, so that no value of the kind is wider than the sample.
-    const QFontMetrics fm(font());
+    // Advances are fractional on a real screen and the delegate elides a text wider by any
+    // fraction, so the width is the exact advance rounded up.
+    const QFontMetricsF fm(font());
     QChar digito = QLatin1Char('0');
     for (char16_t d = u'1'; d <= u'9'; ++d)
         if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(digito)) digito = QChar(d);
@@ -111,7 +116,8 @@ int Grade::larguraMinima(int coluna) const
         if (c.isDigit()) c = digito;
     // The cell's text margins, as the item delegate lays them out, and the grid line.
     const int margem = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return std::max(largura, fm.horizontalAdvance(amostra) + 2 * margem + (showGrid() ? 1 : 0));
+    const int texto = int(std::ceil(fm.horizontalAdvance(amostra)));
+    return std::max(largura, texto + 2 * margem + (showGrid() ? 1 : 0));
 }
 
 void Grade::changeEvent(QEvent *evento)

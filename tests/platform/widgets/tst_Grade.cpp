@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTest>
@@ -8,14 +9,17 @@
 #include "platform/db/RecordsetModel.h"
 #include "platform/widgets/Grade.h"
 
+#include <cmath>
+
 namespace
 {
 
-// The width a cell needs to show a text whole, as the item delegate lays it out.
+// The width a cell needs to show a text whole, as the item delegate lays it out: it elides a text
+// whose exact advance is wider than the room by any fraction of a pixel.
 int larguraDoTexto(const QTableView &g, const QString &texto)
 {
     const int margem = g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1;
-    return g.fontMetrics().horizontalAdvance(texto) + 2 * margem + 1;
+    return int(std::ceil(QFontMetricsF(g.font()).horizontalAdvance(texto))) + 2 * margem + 1;
 }
 
 int larguraDoCabecalho(const QTableView &g, const QString &texto)
