@@ -30,16 +30,16 @@ QString scriptEquivalente()
         return QStringLiteral("INTEGER");
     };
     QStringList s{QStringLiteral("PRAGMA journal_mode=DELETE;")};
-    for (const Esquema::Tabela &t : Esquema::tabelas()) {
+    for (const data::Tabela &t : data::tabelas()) {
         QStringList colunas;
-        for (const Esquema::Coluna &c : t.colunas)
+        for (const data::Coluna &c : t.colunas)
             colunas << QStringLiteral("\"%1\" %2").arg(c.nome, tipo(c.tipo));
         s << QStringLiteral("CREATE TABLE \"%1\" (%2);").arg(t.nome, colunas.join(QStringLiteral(", ")));
-        for (const Esquema::Indice &i : t.indices)
+        for (const data::Indice &i : t.indices)
             s << QStringLiteral("CREATE %1INDEX \"%2_%3\" ON \"%2\" (\"%4\");")
                      .arg(i.unico ? QStringLiteral("UNIQUE ") : QString(), t.nome, i.nome, i.coluna);
     }
-    for (const Esquema::Consulta &q : Esquema::consultas())
+    for (const data::Consulta &q : data::consultas())
         s << QStringLiteral("CREATE VIEW \"%1\" AS %2").arg(q.nome, q.sql);
     return s.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -141,8 +141,8 @@ bool run(const bench::Options &options)
 
     db::Database db = db::Database::open(dir.path() + "/dados.mdb");
     const double labels = bench::bestMs(3, [&] {
-        db::Recordset rs(db, mala::FonteOrdenada(mala::Ordem::Nome));
-        mala::ImprimeEtiquetas(dir.path(), mala::Etiquetas(rs));
+        db::Recordset rs(db, mailing::FonteOrdenada(mailing::Ordem::Nome));
+        mailing::ImprimeEtiquetas(dir.path(), mailing::Etiquetas(rs));
     });
     // The same visible work in a plain program: the rows read, each label formatted (nine lines, the
     // text upper-cased), the file written and `lp` started.

@@ -2,5 +2,5 @@
 
 int main(int argc, char **argv)
 {
-    return cheques::app::executar(argc, argv);
+    return app::executar(argc, argv);
 }

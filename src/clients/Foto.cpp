@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace foto
+namespace clientes
 {
 
 namespace
@@ -87,4 +87,4 @@ Barras BarrasDaVista(QSize imagem, QSize vista)
     return b;
 }
 
-} // namespace foto
+} // namespace clientes

@@ -8,7 +8,7 @@
 
 // The client's photograph: how a path is shown in the register, the sizes the picture box
 // takes, and the picker's paths and scroll bars. Sizes are in pixels (15 twips to a pixel).
-namespace foto
+namespace clientes
 {
 
 inline const QString TxtSemFoto = QStringLiteral("Nenhuma foto selecionada");
@@ -68,4 +68,4 @@ struct Barras {
 };
 Barras BarrasDaVista(QSize imagem, QSize vista);
 
-} // namespace foto
+} // namespace clientes

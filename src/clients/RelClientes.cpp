@@ -5,7 +5,7 @@
 #include "platform/db/Database.h"
 #include "shell/services/Rotinas.h"
 
-namespace relclientes
+namespace clientes
 {
 
 namespace
@@ -68,4 +68,4 @@ std::optional<QString> Formula(const QString &inicio, const QString &fim)
            QStringLiteral("'");
 }
 
-} // namespace relclientes
+} // namespace clientes

@@ -13,10 +13,10 @@ class Database;
 
 // The rules of the client reports dialog: the names beside the range, the range's ends, its
 // selection formula, the sort field and the report file of each kind.
-namespace relclientes
+namespace clientes
 {
 
-inline const QString Titulo = QStringLiteral("Relatório de Clientes");
+inline const QString TituloRelatorio = QStringLiteral("Relatório de Clientes");
 inline const QString MsgSemClientes = QStringLiteral("Não há clientes cadastrados!");
 inline const QString MsgCodigoInvalido = QStringLiteral("Informe um código de cliente numérico!");
 inline const QString TxtNaoCadastrado = QStringLiteral("Código não cadastrado!");
@@ -40,4 +40,4 @@ std::optional<std::pair<QString, QString>> PrimeiroEUltimo(db::Database &banco);
 // hold a whole number.
 std::optional<QString> Formula(const QString &inicio, const QString &fim);
 
-} // namespace relclientes
+} // namespace clientes

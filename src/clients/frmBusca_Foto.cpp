@@ -54,7 +54,7 @@ frmBusca_Foto::frmBusca_Foto(frmClientes *cadastro)
     m_Dir1->setGeometry(twipsRect(120, 720, 4455, 1890));
     m_File1 = new ui::ListaArquivos(local);
     m_File1->setObjectName(QStringLiteral("File1"));
-    m_File1->setPatterns(foto::Padroes);
+    m_File1->setPatterns(clientes::Padroes);
     m_File1->setGeometry(twipsRect(120, 2760, 4455, 2625));
 
     m_fraVista = new QGroupBox(QStringLiteral("Visualização:"), this);
@@ -70,7 +70,7 @@ frmBusca_Foto::frmBusca_Foto(frmClientes *cadastro)
     m_imgfoto->setGeometry(QRect(QPoint(0, 0), vista()));
     m_imgfoto->hide();
     m_imgfoto->installEventFilter(this);
-    m_lblstatus = new QLabel(foto::TxtNaoEncontrado, m_vista);
+    m_lblstatus = new QLabel(clientes::TxtNaoEncontrado, m_vista);
     m_lblstatus->setObjectName(QStringLiteral("lblstatusfoto"));
     m_lblstatus->setAlignment(Qt::AlignCenter);
     m_lblstatus->setGeometry(QRect(QPoint(0, 0), vista()));
@@ -167,7 +167,7 @@ void frmBusca_Foto::abreEm(const QString &pasta, const QString &arquivo)
 
 QString frmBusca_Foto::caminho() const
 {
-    return foto::CaminhoFoto(m_Dir1->path(), m_File1->fileName());
+    return clientes::CaminhoFoto(m_Dir1->path(), m_File1->fileName());
 }
 
 void frmBusca_Foto::Drive1_Change()
@@ -180,7 +180,7 @@ void frmBusca_Foto::Drive1_Change()
             return;
         }
         UnidadeAnterior = m_Drive1->currentIndex();
-        m_lbllocal->setText(foto::Localizacao(m_Dir1->path(), QString()));
+        m_lbllocal->setText(clientes::Localizacao(m_Dir1->path(), QString()));
         m_lbllocal->adjustSize();
     });
 }
@@ -190,15 +190,15 @@ void frmBusca_Foto::Dir1_Change()
     ui::Ampulheta a;
     trata(QStringLiteral("Dir1_Change"), [&] {
         m_File1->setPath(m_Dir1->path());
-        m_lbllocal->setText(foto::Localizacao(m_Dir1->path(), QString()));
+        m_lbllocal->setText(clientes::Localizacao(m_Dir1->path(), QString()));
         m_lbllocal->adjustSize();
     });
 }
 
 void frmBusca_Foto::escreve(const QString &caminho)
 {
-    if (caminho.size() > foto::TamanhoCaminho) {
-        ui::msgBox(foto::MsgCaminhoLongo, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+    if (caminho.size() > clientes::TamanhoCaminho) {
+        ui::msgBox(clientes::MsgCaminhoLongo, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
         return;
     }
     m_cadastro->txtfoto()->setText(caminho);
@@ -211,10 +211,10 @@ void frmBusca_Foto::File1_Click()
         const QString c = caminho();
         m_lbllocal->setText(QStringLiteral("Localização: ") + c);
         m_lbllocal->adjustSize();
-        const foto::Foto f = foto::Carrega(c);
+        const clientes::Foto f = clientes::Carrega(c);
         // The preview keeps the previous picture, and the register's box is not written.
-        if (f.estado == foto::Estado::Ilegivel) throw foto::ImagemIlegivel(f);
-        if (f.estado != foto::Estado::Carregada) {
+        if (f.estado == clientes::Estado::Ilegivel) throw clientes::ImagemIlegivel(f);
+        if (f.estado != clientes::Estado::Carregada) {
             // Shown as not loadable; the register's box is not written for it.
             m_imgfoto->hide();
             m_lblstatus->show();
@@ -227,7 +227,7 @@ void frmBusca_Foto::File1_Click()
         m_imgfoto->setPixmap(QPixmap::fromImage(f.imagem));
         const bool padrao = m_mnupadrao->isChecked();
         if (!padrao) m_imgfoto->resize(f.imagem.size());
-        const foto::Barras b = padrao ? foto::Barras{} : foto::BarrasDaVista(f.imagem.size(), vista());
+        const clientes::Barras b = padrao ? clientes::Barras{} : clientes::BarrasDaVista(f.imagem.size(), vista());
         {
             const QSignalBlocker h(m_HscFoto), v(m_VscFoto);
             m_HscFoto->setRange(0, b.maximoH);

@@ -324,7 +324,7 @@ void frmClientes::montaFoto(QWidget *pai)
     // The path is held, never typed: the picker writes it.
     m_txtfoto = new QLineEdit(m_fraFoto);
     m_txtfoto->setObjectName(QStringLiteral("txtfoto"));
-    m_txtfoto->setMaxLength(foto::TamanhoCaminho);
+    m_txtfoto->setMaxLength(clientes::TamanhoCaminho);
     m_txtfoto->hide();
     connect(m_txtfoto, &QLineEdit::textChanged, this, &frmClientes::txtfoto_Change);
     connect(m_cmdfoto, &QPushButton::clicked, this, &frmClientes::cmdfoto_Click);
@@ -724,7 +724,7 @@ void frmClientes::StatusFoto()
     trata(QStringLiteral("StatusFoto"), [&] {
         const QString caminho = m_txtfoto->text();
         if (caminho.isEmpty()) {
-            m_lblstatusfoto->setText(foto::TxtSemFoto);
+            m_lblstatusfoto->setText(clientes::TxtSemFoto);
             m_lblstatusfoto->show();
             m_imgfoto->hide();
             return;
@@ -736,7 +736,7 @@ void frmClientes::StatusFoto()
             m_lblstatusfoto->hide();
             m_imgfoto->show();
         } else {
-            m_lblstatusfoto->setText(foto::TxtNaoEncontrado);
+            m_lblstatusfoto->setText(clientes::TxtNaoEncontrado);
             m_lblstatusfoto->show();
             m_imgfoto->hide();
         }
@@ -770,19 +770,19 @@ void frmClientes::txtfoto_Change()
     ui::Ampulheta a;
     trata(QStringLiteral("txtfoto_Change"), [&] {
         const QString caminho = m_txtfoto->text();
-        const foto::Foto f = foto::Carrega(caminho);
+        const clientes::Foto f = clientes::Carrega(caminho);
         // Never the previous client's picture: the box is emptied before anything else.
         m_imgfoto->clear();
         m_imgfoto->setProperty("caminho", QString());
-        if (f.estado == foto::Estado::Carregada) {
-            const QSize tamanho = foto::TamanhoNoCadastro(f.imagem.size());
+        if (f.estado == clientes::Estado::Carregada) {
+            const QSize tamanho = clientes::TamanhoNoCadastro(f.imagem.size());
             m_imgfoto->setScaledContents(tamanho != f.imagem.size());
             m_imgfoto->resize(tamanho);
             m_imgfoto->setPixmap(QPixmap::fromImage(f.imagem));
             m_imgfoto->setProperty("caminho", caminho);
         }
         StatusFoto();
-        if (f.estado == foto::Estado::Ilegivel) throw foto::ImagemIlegivel(f);
+        if (f.estado == clientes::Estado::Ilegivel) throw clientes::ImagemIlegivel(f);
     });
 }
 

@@ -30,7 +30,7 @@ using ui::twipsToPixels;
 
 frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmRelClientes"), parent)
 {
-    setWindowTitle(relclientes::Titulo);
+    setWindowTitle(clientes::TituloRelatorio);
     ui::defineMoldura(this, ui::Moldura::Livre);
     setFixedSize(twipsToPixels(6120), twipsToPixels(3975));
 
@@ -80,7 +80,7 @@ frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frm
     rotulo(QStringLiteral("Tipo Relatório"), ordem, 165, 600);
     m_cboRel = new QComboBox(ordem);
     m_cboRel->setObjectName(QStringLiteral("cboRel"));
-    m_cboRel->addItems(relclientes::Tipos);
+    m_cboRel->addItems(clientes::Tipos);
     m_cboRel->setGeometry(twipsToPixels(180), twipsToPixels(840), twipsToPixels(5535), m_cboRel->sizeHint().height());
 
     m_cmdFechar = ui::botao(this, "cmdFechar", "&Cancelar");
@@ -114,7 +114,7 @@ void frmRelClientes::carrega()
 void frmRelClientes::procura(QLineEdit *codigo, QLineEdit *nome)
 {
     codigo->setText(Tessar::FormataCodigo(codigo->text(), 8));
-    nome->setText(relclientes::NomeDoCodigo(m_banco, codigo->text()));
+    nome->setText(clientes::NomeDoCodigo(m_banco, codigo->text()));
 }
 
 void frmRelClientes::txtIni_LostFocus()
@@ -154,9 +154,9 @@ void frmRelClientes::cmdOk_Click()
     ui::Ampulheta a;
     trata(QStringLiteral("cmdOk_Click"), [&] {
         if (m_txtini->text().trimmed().isEmpty() || m_txtfim->text().trimmed().isEmpty()) {
-            const auto ends = relclientes::PrimeiroEUltimo(m_banco);
+            const auto ends = clientes::PrimeiroEUltimo(m_banco);
             if (!ends) {
-                ui::msgBox(relclientes::MsgSemClientes, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1,
+                ui::msgBox(clientes::MsgSemClientes, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1,
                            this);
                 return;
             }
@@ -169,18 +169,18 @@ void frmRelClientes::cmdOk_Click()
                 procura(m_txtfim, m_txtNomeFim);
             }
         }
-        const auto formula = relclientes::Formula(m_txtini->text(), m_txtfim->text());
+        const auto formula = clientes::Formula(m_txtini->text(), m_txtfim->text());
         if (!formula) {
-            corrige(relclientes::Formula(m_txtini->text(), m_txtini->text()) ? m_txtfim : m_txtini,
-                    relclientes::MsgCodigoInvalido, ui::Icon::Information);
+            corrige(clientes::Formula(m_txtini->text(), m_txtini->text()) ? m_txtfim : m_txtini,
+                    clientes::MsgCodigoInvalido, ui::Icon::Information);
             return;
         }
         m_rptRel.setParentWidget(this);
-        m_rptRel.setSortFields({relclientes::CampoOrdem(m_optNumerico->isChecked())});
+        m_rptRel.setSortFields({clientes::CampoOrdem(m_optNumerico->isChecked())});
         m_rptRel.setWindowState(report::WindowMaximized);
         m_rptRel.setWindowTitle(windowTitle());
         m_rptRel.setSelectionFormula(*formula);
-        m_rptRel.setReportFileName(os::pathNoCase(Tessar::PastaDados, relclientes::ArquivoDoTipo(m_cboRel->currentText())));
+        m_rptRel.setReportFileName(os::pathNoCase(Tessar::PastaDados, clientes::ArquivoDoTipo(m_cboRel->currentText())));
         m_rptRel.setAction(report::RunToWindow);
     });
 }

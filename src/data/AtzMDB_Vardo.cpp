@@ -33,33 +33,33 @@ Passo novo(Tipo tipo, const QString &nome, const QString &coluna = {}, const QSt
 class Sequencia
 {
   public:
-    void tabela(const Esquema::Tabela &t) { m_p.append(novo(Tipo::Tabela, t.nome, t.definicaoInicial())); }
+    void tabela(const data::Tabela &t) { m_p.append(novo(Tipo::Tabela, t.nome, t.definicaoInicial())); }
 
     // The column's request and, when it accepts the empty text and comVazio holds, its setting.
-    void campo(const Esquema::Tabela &t, const QString &coluna, bool comVazio = true)
+    void campo(const data::Tabela &t, const QString &coluna, bool comVazio = true)
     {
-        const Esquema::Coluna *c = t.coluna(coluna);
+        const data::Coluna *c = t.coluna(coluna);
         m_p.append(novo(Tipo::Campo, t.nome, c->nome, c->tipo));
-        if (comVazio && c->vazio == Esquema::Vazio::Aceita) vazio(t, coluna);
+        if (comVazio && c->vazio == data::Vazio::Aceita) vazio(t, coluna);
     }
-    void vazio(const Esquema::Tabela &t, const QString &coluna)
+    void vazio(const data::Tabela &t, const QString &coluna)
     {
         m_p.append(novo(Tipo::VazioPermitido, t.nome, coluna));
     }
 
-    void campos(const Esquema::Tabela &t, qsizetype de, qsizetype ate)
+    void campos(const data::Tabela &t, qsizetype de, qsizetype ate)
     {
         for (qsizetype i = de; i <= ate; ++i)
             campo(t, t.colunas.at(i).nome);
     }
 
-    void indices(const Esquema::Tabela &t)
+    void indices(const data::Tabela &t)
     {
-        for (const Esquema::Indice &i : t.indices)
+        for (const data::Indice &i : t.indices)
             m_p.append(novo(Tipo::Indice, t.nome, i.coluna, {}, i.nome, i.unico));
     }
 
-    void consulta(const Esquema::Consulta &q)
+    void consulta(const data::Consulta &q)
     {
         m_p.append(novo(Tipo::CriaSQL, q.nome, {}, {}, {}, false, q.sql));
         m_p.append(novo(Tipo::AlteraSQL, q.nome, {}, {}, {}, false, q.sql));
@@ -74,7 +74,7 @@ class Sequencia
 QList<Passo> construir()
 {
     Sequencia s;
-    for (const Esquema::Tabela &t : Esquema::tabelas()) {
+    for (const data::Tabela &t : data::tabelas()) {
         s.tabela(t);
         const qsizetype ultima = t.colunas.size() - 1;
         if (t.nome == QLatin1String("CONFIG")) {
@@ -101,9 +101,9 @@ QList<Passo> construir()
         }
         s.indices(t);
     }
-    for (const Esquema::Consulta &q : Esquema::consultas())
+    for (const data::Consulta &q : data::consultas())
         s.consulta(q);
-    const Esquema::Tabela &config = Esquema::tabela(QStringLiteral("CONFIG"));
+    const data::Tabela &config = data::tabela(QStringLiteral("CONFIG"));
     s.campo(config, config.colunas.last().nome);
     s.passos().last().semConexaoPropria = true;
     return s.passos();
@@ -147,7 +147,7 @@ void CriaIndicesDoMotor(const QString &arquivo)
 
 void AtualizaEstrutura()
 {
-    Esquema::DeclaraCodigos();
+    data::DeclaraCodigos();
     const QString p = Tessar::ArquivoDados();
     const QString senha; // the file has no password
     db::Database propria = db::Database::open(p);

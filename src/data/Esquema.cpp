@@ -4,7 +4,7 @@
 
 #include "platform/db/Database.h"
 
-namespace Esquema
+namespace data
 {
 
 namespace
@@ -249,4 +249,4 @@ void DeclaraCodigos()
     db::declareCodeColumns(codigos);
 }
 
-} // namespace Esquema
+} // namespace data

@@ -6,7 +6,7 @@
 // The one definition of "dados.mdb": its ten tables with every column in order, the six
 // indexes and the three saved queries. The upgrade run builds the file from it; nothing
 // else in the program creates or alters a table, a column, an index or a saved query.
-namespace Esquema
+namespace data
 {
 
 // Whether a text or memo column accepts the empty text.
@@ -53,4 +53,4 @@ const Tabela &tabela(const QString &nome); // a name of the definition; anything
 // Tells the database layer which columns hold codes, before the program reads its files.
 void DeclaraCodigos();
 
-} // namespace Esquema
+} // namespace data

@@ -2,7 +2,7 @@
 
 #include "platform/db/Database.h"
 
-namespace localizar
+namespace mailing
 {
 
 std::optional<Criterio> Feriado(const QString &digitado)
@@ -19,4 +19,4 @@ Criterio Recibo(const QString &digitado)
     return Criterio{QStringLiteral("NOME LIKE ?"), {db::likeLiteral(digitado) + QLatin1Char('*')}};
 }
 
-} // namespace localizar
+} // namespace mailing

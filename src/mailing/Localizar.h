@@ -8,7 +8,7 @@
 // The "F4 - Localizar" searches of the holiday and receipt lists: a condition for the record
 // set's find-first, with the typed text bound as a literal pattern (an apostrophe, "*" or "%" is
 // just a character) and matched without regard to case.
-namespace localizar
+namespace mailing
 {
 
 struct Criterio {
@@ -24,4 +24,4 @@ std::optional<Criterio> Feriado(const QString &digitado);
 // row with a payer).
 Criterio Recibo(const QString &digitado);
 
-} // namespace localizar
+} // namespace mailing

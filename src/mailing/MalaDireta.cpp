@@ -8,7 +8,7 @@
 #include "shell/services/Rotinas.h"
 #include "shell/services/TrataErro.h"
 
-namespace mala
+namespace mailing
 {
 
 namespace
@@ -53,7 +53,7 @@ QStringList Classificacoes(db::Database &banco)
     return lista;
 }
 
-std::optional<QString> ProximoCodigo(db::Database &banco)
+std::optional<QString> ProximoCodigoMala(db::Database &banco)
 {
     const QVariant maior = banco.scalar(QStringLiteral("SELECT Max(CÓDIGO) FROM MALADIRETA"));
     qint64 proximo = 1;
@@ -129,4 +129,4 @@ void ImprimeEtiquetas(const QString &pastaDados, const QString &texto)
         throw Tessar::ErroExecucao(53, QStringLiteral("Não foi possível iniciar a impressão das etiquetas (lp)."));
 }
 
-} // namespace mala
+} // namespace mailing

@@ -12,7 +12,7 @@ class Recordset;
 } // namespace db
 
 // The rules of the mailing list and its labels, apart from the window.
-namespace mala
+namespace mailing
 {
 
 // The base query of the list; the order options and the filter append one clause to it.
@@ -30,8 +30,8 @@ QStringList Classificacoes(db::Database &banco);
 // The next addressee code: the highest code of the whole table plus one, "0000"-formatted ("0001"
 // for an empty table); none once "9999" is taken. A highest code that is no number is an error
 // (Tessar::ErroExecucao 13).
-std::optional<QString> ProximoCodigo(db::Database &banco);
-inline const QString MsgSemCodigo = QStringLiteral(
+std::optional<QString> ProximoCodigoMala(db::Database &banco);
+inline const QString MsgSemCodigoMala = QStringLiteral(
     "Não há mais códigos livres para novos registros: o último código possível, 9999, já foi usado!");
 
 // --- Labels ---------------------------------------------------------------------------------
@@ -57,4 +57,4 @@ QString LinhaImprimir(const QString &pastaDados);
 // done then.
 void ImprimeEtiquetas(const QString &pastaDados, const QString &texto);
 
-} // namespace mala
+} // namespace mailing

@@ -4,7 +4,7 @@
 #include "shell/services/Extenso.h"
 #include "shell/services/Rotinas.h"
 
-namespace recibos
+namespace mailing
 {
 
 QString FormataCodigo(const QString &codigo)
@@ -13,7 +13,7 @@ QString FormataCodigo(const QString &codigo)
     return QStringLiteral("%1").arg(qint64(n), 3, 10, QLatin1Char('0'));
 }
 
-std::optional<QString> ProximoCodigo(db::Database &banco)
+std::optional<QString> ProximoCodigoRecibo(db::Database &banco)
 {
     const QVariant maior = banco.scalar(QStringLiteral("SELECT Max(CÓDIGO) FROM RECIBOS_AVULSO"));
     if (!maior.isValid() || maior.isNull()) return QStringLiteral("001");
@@ -28,17 +28,17 @@ Extensos PorExtenso(db::Currency valor, const QDate &data)
     return {extenso ? extenso->toUpper() : QString(), Tessar::MesExtenso(double(data.month()))};
 }
 
-std::optional<Falha> ConfereRecibo(const Digitado &d)
+std::optional<FalhaRecibo> ConfereRecibo(const Digitado &d)
 {
-    if (d.nome.trimmed().isEmpty()) return Falha{Falha::Nome, QStringLiteral("Digite para quem é o recibo!")};
+    if (d.nome.trimmed().isEmpty()) return FalhaRecibo{FalhaRecibo::Nome, QStringLiteral("Digite para quem é o recibo!")};
     if (d.data.trimmed().isEmpty() || !Tessar::ConverteData(d.data))
-        return Falha{Falha::Data, QStringLiteral("Informe uma data válida para o recibo!")};
+        return FalhaRecibo{FalhaRecibo::Data, QStringLiteral("Informe uma data válida para o recibo!")};
     if (d.referente.trimmed().isEmpty())
-        return Falha{Falha::Referente, QStringLiteral("Digite a referência do recebo!")};
+        return FalhaRecibo{FalhaRecibo::Referente, QStringLiteral("Digite a referência do recebo!")};
     if (!db::Currency::fromText(d.valor))
-        return Falha{Falha::Valor, QStringLiteral("Informe um valor válido para o recibo!")};
+        return FalhaRecibo{FalhaRecibo::Valor, QStringLiteral("Informe um valor válido para o recibo!")};
     if (d.assinante.trimmed().isEmpty())
-        return Falha{Falha::Assinante, QStringLiteral("Informe quem irá assinar o recibo!")};
+        return FalhaRecibo{FalhaRecibo::Assinante, QStringLiteral("Informe quem irá assinar o recibo!")};
     return std::nullopt;
 }
 
@@ -48,4 +48,4 @@ QString FormulaRecibo(const QString &codigo)
            QLatin1Char('\'');
 }
 
-} // namespace recibos
+} // namespace mailing

@@ -13,13 +13,13 @@ class Database;
 }
 
 // The rules of the stand-alone receipts register and its entry dialog, apart from their windows.
-namespace recibos
+namespace mailing
 {
 
 // The code of the next receipt: the highest code of the table plus one, "000"-formatted ("001"
 // for an empty table). None once the highest is "999": the code column holds three characters.
-std::optional<QString> ProximoCodigo(db::Database &banco);
-inline const QString MsgSemCodigo =
+std::optional<QString> ProximoCodigoRecibo(db::Database &banco);
+inline const QString MsgSemCodigoRecibo =
     QStringLiteral("Não há mais códigos livres para novos recibos: o último código possível, 999, já foi usado!");
 
 // The derived columns written with every save: the amount in words in upper case (empty for an
@@ -39,11 +39,11 @@ struct Digitado {
     QString referente;
 };
 // The first check of the save that fails, in the order of the save (not the tab order).
-struct Falha {
+struct FalhaRecibo {
     enum Campo { Nome, Data, Referente, Valor, Assinante } campo;
     QString mensagem;
 };
-std::optional<Falha> ConfereRecibo(const Digitado &d);
+std::optional<FalhaRecibo> ConfereRecibo(const Digitado &d);
 
 // The report's selection of one receipt by its code.
 QString FormulaRecibo(const QString &codigo);
@@ -51,4 +51,4 @@ QString FormulaRecibo(const QString &codigo);
 // A code "000"-formatted: a code read as a number, zero-padded to three digits.
 QString FormataCodigo(const QString &codigo);
 
-} // namespace recibos
+} // namespace mailing

@@ -2,7 +2,7 @@
 
 #include "shell/services/Rotinas.h"
 
-namespace feriados
+namespace mailing
 {
 
 QString FormataData(const QString &texto)
@@ -11,11 +11,11 @@ QString FormataData(const QString &texto)
     return data ? data->toString(QStringLiteral("dd/MM/yyyy")) : texto;
 }
 
-std::optional<Falha> ConfereFeriado(const QString &data, const QString &motivo)
+std::optional<FalhaFeriado> ConfereFeriado(const QString &data, const QString &motivo)
 {
-    if (motivo.isEmpty()) return Falha{Falha::Motivo, QStringLiteral("Informe o motivo do feriado !")};
-    if (data.trimmed().isEmpty()) return Falha{Falha::Data, QStringLiteral("Informe uma data !")};
-    if (!Tessar::ConverteData(data)) return Falha{Falha::Data, QStringLiteral("Informe uma data válida !")};
+    if (motivo.isEmpty()) return FalhaFeriado{FalhaFeriado::Motivo, QStringLiteral("Informe o motivo do feriado !")};
+    if (data.trimmed().isEmpty()) return FalhaFeriado{FalhaFeriado::Data, QStringLiteral("Informe uma data !")};
+    if (!Tessar::ConverteData(data)) return FalhaFeriado{FalhaFeriado::Data, QStringLiteral("Informe uma data válida !")};
     return std::nullopt;
 }
 
@@ -25,4 +25,4 @@ QString PerguntaExclusao(const QDate &data, const QString &motivo)
            QStringLiteral(" ?");
 }
 
-} // namespace feriados
+} // namespace mailing

@@ -171,7 +171,7 @@ void frmMalaDireta::carrega()
 {
     trata(QStringLiteral("Form_Load"), [&] {
         m_banco = db::Database::open(Tessar::ArquivoDados());
-        m_Data1 = std::make_unique<db::Recordset>(m_banco, mala::SqlOriginal);
+        m_Data1 = std::make_unique<db::Recordset>(m_banco, mailing::SqlOriginal);
         m_navegador->setRecordset(m_Data1.get());
         m_Option2->setChecked(true);
         Option2_Click();
@@ -265,7 +265,7 @@ void frmMalaDireta::PreencherClassificacao()
     trata(QStringLiteral("PreencherClassificação"), [&] {
         const QString digitado = m_cboclassif->currentText();
         m_cboclassif->clear();
-        m_cboclassif->addItems(mala::Classificacoes(m_banco));
+        m_cboclassif->addItems(mailing::Classificacoes(m_banco));
         m_cboclassif->setEditText(digitado);
     });
 }
@@ -316,9 +316,9 @@ void frmMalaDireta::cmdNovo_Click()
     trata(QStringLiteral("cmdNovo_Click"), [&] {
         mailing::Aberta(m_Data1);
         if (modo() == ui::Modo::Consulta) {
-            const std::optional<QString> codigo = mala::ProximoCodigo(m_banco);
+            const std::optional<QString> codigo = mailing::ProximoCodigoMala(m_banco);
             if (!codigo) {
-                ui::msgBox(mala::MsgSemCodigo, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+                ui::msgBox(mailing::MsgSemCodigoMala, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
                 return;
             }
             PreencherClassificacao();
@@ -431,12 +431,12 @@ void frmMalaDireta::cmdBuscar_Click()
 
 void frmMalaDireta::Option1_Click()
 {
-    trata(QStringLiteral("Option1_Click"), [&] { mudaFonte(mala::FonteOrdenada(mala::Ordem::Codigo)); });
+    trata(QStringLiteral("Option1_Click"), [&] { mudaFonte(mailing::FonteOrdenada(mailing::Ordem::Codigo)); });
 }
 
 void frmMalaDireta::Option2_Click()
 {
-    trata(QStringLiteral("Option2_Click"), [&] { mudaFonte(mala::FonteOrdenada(mala::Ordem::Nome)); });
+    trata(QStringLiteral("Option2_Click"), [&] { mudaFonte(mailing::FonteOrdenada(mailing::Ordem::Nome)); });
 }
 
 void frmMalaDireta::cmdFiltro_Click()
@@ -446,7 +446,7 @@ void frmMalaDireta::cmdFiltro_Click()
             frmFiltroMala filtro(this);
             filtro.exec();
         }
-        mudaFonte(mala::FonteFiltrada(frmFiltroMala::Ativo, frmFiltroMala::classif));
+        mudaFonte(mailing::FonteFiltrada(frmFiltroMala::Ativo, frmFiltroMala::classif));
     });
 }
 
@@ -456,7 +456,7 @@ void frmMalaDireta::cmdRelatorio_Click()
     trata(QStringLiteral("cmdRelatório_Click"), [&] {
         m_rpt.setWindowState(report::WindowMaximized);
         m_rpt.setWindowTitle(windowTitle());
-        m_rpt.setSelectionFormula(mala::FormulaRelatorio(frmFiltroMala::Ativo, m_cboclassif->currentText()));
+        m_rpt.setSelectionFormula(mailing::FormulaRelatorio(frmFiltroMala::Ativo, m_cboclassif->currentText()));
         m_rpt.setSortField(0, QStringLiteral("+{MALADIRETA.NOME}"));
         m_rpt.setReportFileName(os::pathNoCase(Tessar::PastaDados, QStringLiteral("mal001.rpt")));
         m_rpt.setParentWidget(this);
@@ -477,10 +477,10 @@ void frmMalaDireta::chameleonButton1_Click()
                        ui::Icon::Information, windowTitle(), 1, this);
             return;
         }
-        const QString texto = mala::Etiquetas(*m_Data1);
+        const QString texto = mailing::Etiquetas(*m_Data1);
         m_Data1->moveFirst();
         mostraRegistro();
-        mala::ImprimeEtiquetas(Tessar::PastaDados, texto);
+        mailing::ImprimeEtiquetas(Tessar::PastaDados, texto);
     });
 }
 
@@ -499,6 +499,6 @@ void frmMalaDireta::chameleonButton2_Click()
         }
         // Without a current row the engine's error goes to the reporter and nothing is written.
         m_Data1->value(QStringLiteral("NOME"));
-        mala::ImprimeEtiquetas(Tessar::PastaDados, mala::Etiqueta(mala::DestinatarioAtual(*m_Data1)));
+        mailing::ImprimeEtiquetas(Tessar::PastaDados, mailing::Etiqueta(mailing::DestinatarioAtual(*m_Data1)));
     });
 }

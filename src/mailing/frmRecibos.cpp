@@ -105,9 +105,9 @@ void frmRecibos::carrega()
         if (r.Modo == QLatin1String("NOVO")) {
             db::Database banco = db::Database::open(Tessar::ArquivoDados());
             // The register refuses "&Novo" before this once the codes are used up.
-            m_txtcodigo->setText(recibos::ProximoCodigo(banco).value_or(QString()));
+            m_txtcodigo->setText(mailing::ProximoCodigoRecibo(banco).value_or(QString()));
         } else {
-            m_txtcodigo->setText(recibos::FormataCodigo(r.Codigo));
+            m_txtcodigo->setText(mailing::FormataCodigo(r.Codigo));
         }
         m_txtassinante->setText(r.Assinante);
         m_txtData->setText(r.Data.toString(QStringLiteral("dd/MM/yyyy")));
@@ -121,15 +121,15 @@ void frmRecibos::carrega()
 void frmRecibos::cmdOk_Click()
 {
     trata(QStringLiteral("cmdOk_Click"), [&] {
-        const recibos::Digitado d{m_txtrecebemosde->text(), m_txtValor->text(), m_txtData->text(),
+        const mailing::Digitado d{m_txtrecebemosde->text(), m_txtValor->text(), m_txtData->text(),
                                   m_txtassinante->text(), m_txtreferente->toPlainText()};
-        if (const auto falha = recibos::ConfereRecibo(d)) {
+        if (const auto falha = mailing::ConfereRecibo(d)) {
             QWidget *campos[] = {m_txtrecebemosde, m_txtData, m_txtreferente, m_txtValor, m_txtassinante};
             corrige(campos[falha->campo], falha->mensagem, ui::Icon::Information);
             return;
         }
         Tessar::RegistroRecibo &r = Tessar::Recibo;
-        r.Codigo = recibos::FormataCodigo(m_txtcodigo->text());
+        r.Codigo = mailing::FormataCodigo(m_txtcodigo->text());
         r.Nome = d.nome;
         r.Valor = *db::Currency::fromText(d.valor);
         r.Data = *Tessar::ConverteData(d.data);

@@ -104,10 +104,10 @@ bool frmRecibosAvulso::editaNoDialogo()
 void frmRecibosAvulso::gravaLinha(bool novo)
 {
     const Tessar::RegistroRecibo &r = Tessar::Recibo;
-    const recibos::Extensos extensos = recibos::PorExtenso(r.Valor, r.Data);
+    const mailing::Extensos extensos = mailing::PorExtenso(r.Valor, r.Data);
     // A row the engine refused is not left pending: nothing of it is written.
     try {
-        m_Data1->setValue(QStringLiteral("CÓDIGO"), novo ? recibos::FormataCodigo(r.Codigo) : r.Codigo);
+        m_Data1->setValue(QStringLiteral("CÓDIGO"), novo ? mailing::FormataCodigo(r.Codigo) : r.Codigo);
         m_Data1->setValue(QStringLiteral("NOME"), r.Nome);
         m_Data1->setValue(QStringLiteral("VALOR"), r.Valor.toDouble());
         m_Data1->setValue(QStringLiteral("DATA"), r.Data);
@@ -126,8 +126,8 @@ void frmRecibosAvulso::cmdNovo_Click()
 {
     trata(QStringLiteral("cmdNovo_Click"), [&] {
         mailing::Aberta(m_Data1);
-        if (!recibos::ProximoCodigo(m_banco)) {
-            ui::msgBox(recibos::MsgSemCodigo, ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), 1, this);
+        if (!mailing::ProximoCodigoRecibo(m_banco)) {
+            ui::msgBox(mailing::MsgSemCodigoRecibo, ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), 1, this);
             return;
         }
         Tessar::Recibo = {};
@@ -197,7 +197,7 @@ void frmRecibosAvulso::cmdLista_Click()
         m_Report.setWindowTitle(windowTitle());
         m_Report.setReportFileName(os::pathNoCase(Tessar::PastaDados, QStringLiteral("rbo001.rpt")));
         m_Report.setSelectionFormula(
-            recibos::FormulaRecibo(recibos::FormataCodigo(m_Data1->value(QStringLiteral("CÓDIGO")).toString())));
+            mailing::FormulaRecibo(mailing::FormataCodigo(m_Data1->value(QStringLiteral("CÓDIGO")).toString())));
         m_Report.setParentWidget(this);
         m_Report.setAction(report::RunToWindow);
     });
@@ -212,7 +212,7 @@ void frmRecibosAvulso::txtLoc_Change()
 {
     trata(QStringLiteral("txtLoc_Change"), [&] {
         if (!m_Data1) return;
-        const localizar::Criterio criterio = localizar::Recibo(m_txtLoc->text());
+        const mailing::Criterio criterio = mailing::Recibo(m_txtLoc->text());
         // A search that finds nothing leaves the current row where it was.
         if (m_Data1->findFirst(criterio.condicao, criterio.parametros)) mostraAtual();
     });

@@ -83,7 +83,7 @@ void frmTabelaInserir::txtCodigo_LostFocus()
     trata(QStringLiteral("txtCódigo_LostFocus"), [&] {
         // A partly typed year ("25/12/24__") is read as the two digits typed.
         const QString texto = m_txtCodigo->text().remove(QLatin1Char('_'));
-        const QString formatado = feriados::FormataData(texto);
+        const QString formatado = mailing::FormataData(texto);
         if (formatado != texto) m_txtCodigo->setText(formatado);
     });
 }
@@ -98,8 +98,8 @@ void frmTabelaInserir::Command1_Click()
     trata(QStringLiteral("Command1_Click"), [&] {
         txtCodigo_LostFocus();
         const QString data = m_txtCodigo->text();
-        if (const auto falha = feriados::ConfereFeriado(data, m_txtNome->text())) {
-            corrige(falha->campo == feriados::Falha::Motivo ? static_cast<QWidget *>(m_txtNome) : m_txtCodigo,
+        if (const auto falha = mailing::ConfereFeriado(data, m_txtNome->text())) {
+            corrige(falha->campo == mailing::FalhaFeriado::Motivo ? static_cast<QWidget *>(m_txtNome) : m_txtCodigo,
                     falha->mensagem, ui::Icon::Information);
             return;
         }

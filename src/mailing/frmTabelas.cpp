@@ -135,7 +135,7 @@ void frmTabelas::cmdExcluir_Click()
 {
     trata(QStringLiteral("cmdExcluir_Click"), [&] {
         if (!haLinhaAtual()) return;
-        const QString pergunta = feriados::PerguntaExclusao(m_Data1->value(QStringLiteral("DATA")).toDate(),
+        const QString pergunta = mailing::PerguntaExclusao(m_Data1->value(QStringLiteral("DATA")).toDate(),
                                                             m_Data1->value(QStringLiteral("MOTIVO")).toString());
         if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
             return;
@@ -166,7 +166,7 @@ void frmTabelas::cmdFechar_Click()
 void frmTabelas::txtLoc_Change()
 {
     trata(QStringLiteral("txtLoc_Change"), [&] {
-        const auto criterio = localizar::Feriado(m_txtLoc->text());
+        const auto criterio = mailing::Feriado(m_txtLoc->text());
         if (!criterio || !m_Data1) return;
         // A search that finds nothing leaves the current row where it was.
         if (m_Data1->findFirst(criterio->condicao, criterio->parametros)) mostraAtual();

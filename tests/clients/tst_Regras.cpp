@@ -154,7 +154,7 @@ class tst_Regras : public QObject
     {
         QFETCH(QSize, imagem);
         QFETCH(QSize, mostrada);
-        QCOMPARE(foto::TamanhoNoCadastro(imagem), mostrada);
+        QCOMPARE(clientes::TamanhoNoCadastro(imagem), mostrada);
     }
 
     // Every kind the picker offers loads; what does not load is "not found", whatever its path.
@@ -171,24 +171,24 @@ class tst_Regras : public QObject
                            43));
         p.write(QStringLiteral("texto.jpg"), "isto não é uma imagem");
         for (const char *f : {"f.jpg", "f.png", "f.bmp", "f.ico", "f.gif"})
-            QVERIFY2(foto::Carrega(p.file(QLatin1String(f))).estado == foto::Estado::Carregada, f);
-        QCOMPARE(foto::Carrega(p.file("f.png")).imagem.size(), QSize(20, 30));
-        QVERIFY(foto::Carrega(QString()).estado == foto::Estado::SemFoto);
+            QVERIFY2(clientes::Carrega(p.file(QLatin1String(f))).estado == clientes::Estado::Carregada, f);
+        QCOMPARE(clientes::Carrega(p.file("f.png")).imagem.size(), QSize(20, 30));
+        QVERIFY(clientes::Carrega(QString()).estado == clientes::Estado::SemFoto);
         // A file that is there but no picture is told from a missing one, with its reason.
-        const foto::Foto ilegivel = foto::Carrega(p.file("texto.jpg"));
-        QVERIFY(ilegivel.estado == foto::Estado::Ilegivel);
+        const clientes::Foto ilegivel = clientes::Carrega(p.file("texto.jpg"));
+        QVERIFY(ilegivel.estado == clientes::Estado::Ilegivel);
         QVERIFY2(ilegivel.erro.contains(p.file("texto.jpg")), qPrintable(ilegivel.erro));
         for (const QString &c : {p.file("falta.jpg"), QStringLiteral("\\\\servidor\\f.jpg"),
                                  QStringLiteral("/"), p.path()})
-            QVERIFY2(foto::Carrega(c).estado == foto::Estado::NaoEncontrado, qPrintable(c));
+            QVERIFY2(clientes::Carrega(c).estado == clientes::Estado::NaoEncontrado, qPrintable(c));
     }
 
     void caminhos()
     {
-        QCOMPARE(foto::CaminhoFoto("/", "foto.jpg"), QStringLiteral("/foto.jpg"));
-        QCOMPARE(foto::CaminhoFoto("/fotos", "foto.jpg"), QStringLiteral("/fotos/foto.jpg"));
-        QCOMPARE(foto::Localizacao("/", ""), QStringLiteral("Localização: /"));
-        QCOMPARE(foto::Localizacao("/fotos", ""), QStringLiteral("Localização: /fotos/"));
+        QCOMPARE(clientes::CaminhoFoto("/", "foto.jpg"), QStringLiteral("/foto.jpg"));
+        QCOMPARE(clientes::CaminhoFoto("/fotos", "foto.jpg"), QStringLiteral("/fotos/foto.jpg"));
+        QCOMPARE(clientes::Localizacao("/", ""), QStringLiteral("Localização: /"));
+        QCOMPARE(clientes::Localizacao("/fotos", ""), QStringLiteral("Localização: /fotos/"));
     }
 
     // A bar in each direction in which the picture is larger than the view, ranging over what
@@ -196,17 +196,17 @@ class tst_Regras : public QObject
     void barras()
     {
         const QSize vista(225, 321);
-        foto::Barras b = foto::BarrasDaVista(QSize(225, 321), vista);
+        clientes::Barras b = clientes::BarrasDaVista(QSize(225, 321), vista);
         QVERIFY(!b.horizontal && !b.vertical);
-        b = foto::BarrasDaVista(QSize(400, 600), vista);
+        b = clientes::BarrasDaVista(QSize(400, 600), vista);
         QVERIFY(b.horizontal && b.vertical);
         QCOMPARE(b.maximoH, 175);
         QCOMPARE(b.maximoV, 279);
         QCOMPARE(b.paginaH, 40);
         QCOMPARE(b.passoV, 30);
-        b = foto::BarrasDaVista(QSize(400, 100), vista);
+        b = clientes::BarrasDaVista(QSize(400, 100), vista);
         QVERIFY(b.horizontal && !b.vertical);
-        b = foto::BarrasDaVista(QSize(100, 50000), vista);
+        b = clientes::BarrasDaVista(QSize(100, 50000), vista);
         QVERIFY(!b.horizontal && b.vertical);
         QCOMPARE(b.maximoV, 50000 - 321);
     }
@@ -231,25 +231,25 @@ class tst_Regras : public QObject
         QFETCH(QString, inicio);
         QFETCH(QString, fim);
         QFETCH(QString, formula);
-        QCOMPARE(relclientes::Formula(inicio, fim).value_or(QString()), formula);
+        QCOMPARE(clientes::Formula(inicio, fim).value_or(QString()), formula);
     }
 
     void relatorios()
     {
-        QCOMPARE(relclientes::ArquivoDoTipo("Etiquetas para Mala-Direta"), QStringLiteral("cli003.rpt"));
-        QCOMPARE(relclientes::ArquivoDoTipo("Ficha Completa"), QStringLiteral("cli001.rpt"));
-        QCOMPARE(relclientes::ArquivoDoTipo("Lista Resumida"), QStringLiteral("cli002.rpt"));
-        QCOMPARE(relclientes::CampoOrdem(true), QStringLiteral("+{Clientes.Codigo}"));
-        QCOMPARE(relclientes::CampoOrdem(false), QStringLiteral("+{Clientes.Nome}"));
+        QCOMPARE(clientes::ArquivoDoTipo("Etiquetas para Mala-Direta"), QStringLiteral("cli003.rpt"));
+        QCOMPARE(clientes::ArquivoDoTipo("Ficha Completa"), QStringLiteral("cli001.rpt"));
+        QCOMPARE(clientes::ArquivoDoTipo("Lista Resumida"), QStringLiteral("cli002.rpt"));
+        QCOMPARE(clientes::CampoOrdem(true), QStringLiteral("+{Clientes.Codigo}"));
+        QCOMPARE(clientes::CampoOrdem(false), QStringLiteral("+{Clientes.Nome}"));
         DadosGravacao d;
-        QVERIFY(!relclientes::PrimeiroEUltimo(d.banco));
+        QVERIFY(!clientes::PrimeiroEUltimo(d.banco));
         d.banco.execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES ('00000003', 'D''ÁVILA')"));
         d.banco.execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES ('00000012', 'BIA')"));
-        QCOMPARE(relclientes::PrimeiroEUltimo(d.banco)->first, QStringLiteral("00000003"));
-        QCOMPARE(relclientes::PrimeiroEUltimo(d.banco)->second, QStringLiteral("00000012"));
-        QCOMPARE(relclientes::NomeDoCodigo(d.banco, "00000003"), QStringLiteral("D'ÁVILA"));
-        QCOMPARE(relclientes::NomeDoCodigo(d.banco, "0000'3"), relclientes::TxtNaoCadastrado);
-        QCOMPARE(relclientes::NomeDoCodigo(d.banco, ""), QString());
+        QCOMPARE(clientes::PrimeiroEUltimo(d.banco)->first, QStringLiteral("00000003"));
+        QCOMPARE(clientes::PrimeiroEUltimo(d.banco)->second, QStringLiteral("00000012"));
+        QCOMPARE(clientes::NomeDoCodigo(d.banco, "00000003"), QStringLiteral("D'ÁVILA"));
+        QCOMPARE(clientes::NomeDoCodigo(d.banco, "0000'3"), clientes::TxtNaoCadastrado);
+        QCOMPARE(clientes::NomeDoCodigo(d.banco, ""), QString());
     }
 };
 

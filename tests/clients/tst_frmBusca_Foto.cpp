@@ -204,7 +204,7 @@ class tst_frmBusca_Foto : public QObject
         QCOMPARE(txtfoto()->text().size(), 200);
         filho<ui::ListaArquivos>(p, "File1")->selectFile(QLatin1Char('b') + nome);
         QCOMPARE(ui::shownMessages().size(), 1);
-        QCOMPARE(ui::shownMessages().at(0).text, foto::MsgCaminhoLongo);
+        QCOMPARE(ui::shownMessages().at(0).text, clientes::MsgCaminhoLongo);
         QCOMPARE(txtfoto()->text(), funda + nome);
     }
 

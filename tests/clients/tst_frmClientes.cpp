@@ -545,10 +545,10 @@ void tst_frmClientes::foto()
         QString texto;
         QSize tamanho;
     };
-    const QList<Caso> casos = {{"ANA", false, foto::TxtSemFoto, {}},
-                               {"BRUNO D'ÁVILA", false, foto::TxtSemFoto, {}},
+    const QList<Caso> casos = {{"ANA", false, clientes::TxtSemFoto, {}},
+                               {"BRUNO D'ÁVILA", false, clientes::TxtSemFoto, {}},
                                {"C BOA", true, {}, {96, 120}},
-                               {"D FALTA", false, foto::TxtNaoEncontrado, {}},
+                               {"D FALTA", false, clientes::TxtNaoEncontrado, {}},
                                {"E RUIM", true, {}, {}}, // there, but no picture: reported below
                                {"F LONGA", true, {}, {96, 120}},
                                {"G RETRATO", true, {}, {200, 321}}};
@@ -594,7 +594,7 @@ void tst_frmClientes::fotoLimpaEGrava()
     });
     botao(w, "cmdfoto")->click();
     QCOMPARE(filho<QLineEdit>(w, "txtfoto")->text(), QString());
-    QCOMPARE(filho<QLabel>(w, "lblstatusfoto")->text(), foto::TxtSemFoto);
+    QCOMPARE(filho<QLabel>(w, "lblstatusfoto")->text(), clientes::TxtSemFoto);
     botao(w, "cmdAlterar")->click();
     QVERIFY2(d->erros.isEmpty(), qPrintable(d->erros.join('\n')));
     QVERIFY(!d->banco.scalar(QStringLiteral("SELECT FOTO FROM CLIENTES WHERE CODIGO = '00000001'")).isValid());

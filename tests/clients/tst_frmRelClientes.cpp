@@ -141,7 +141,7 @@ class tst_frmRelClientes : public QObject
         QVERIFY(impressos.at(1).texto.contains(QStringLiteral("SANTOS")));
         // A code no client has is only marked so, and still ends the range.
         digita(fim, QStringLiteral("130"), ini);
-        QCOMPARE(filho<QLineEdit>(w, "txtNomeFim")->text(), relclientes::TxtNaoCadastrado);
+        QCOMPARE(filho<QLineEdit>(w, "txtNomeFim")->text(), clientes::TxtNaoCadastrado);
         filho<QPushButton>(w, "cmdOk")->click();
         QCOMPARE(impressos.size(), 3);
         QCOMPARE(nomes(impressos.at(2).texto).size(), 114);
@@ -159,7 +159,7 @@ class tst_frmRelClientes : public QObject
             filho<QPushButton>(w, "cmdOk")->click();
             QVERIFY2(d->erros.isEmpty(), qPrintable(d->erros.join('\n')));
             QCOMPARE(ui::shownMessages().size(), 1);
-            QCOMPARE(ui::shownMessages().at(0).text, relclientes::MsgCodigoInvalido);
+            QCOMPARE(ui::shownMessages().at(0).text, clientes::MsgCodigoInvalido);
             QVERIFY(impressos.isEmpty());
         }
         d->banco.execute(QStringLiteral("DELETE FROM CLIENTES"));
@@ -168,7 +168,7 @@ class tst_frmRelClientes : public QObject
         w.show();
         filho<QPushButton>(w, "cmdOk")->click();
         QCOMPARE(ui::shownMessages().size(), 1);
-        QCOMPARE(ui::shownMessages().at(0).text, relclientes::MsgSemClientes);
+        QCOMPARE(ui::shownMessages().at(0).text, clientes::MsgSemClientes);
         QVERIFY(impressos.isEmpty());
         filho<QLineEdit>(w, "txtini")->setText(QStringLiteral("1"));
         filho<QLineEdit>(w, "txtfim")->setText(QStringLiteral("9"));

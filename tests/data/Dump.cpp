@@ -63,27 +63,27 @@ QString dumpEsquema()
 {
     static const QRegularExpression largura(QStringLiteral("^TEXT \\((\\d+)\\)$"));
     QStringList out;
-    QList<Esquema::Tabela> tabelas = Esquema::tabelas();
+    QList<data::Tabela> tabelas = data::tabelas();
     std::sort(tabelas.begin(), tabelas.end(), [](const auto &a, const auto &b) { return a.nome < b.nome; });
-    for (const Esquema::Tabela &t : tabelas) {
+    for (const data::Tabela &t : tabelas) {
         out << QStringLiteral("TABLE ") + t.nome;
         int n = 0;
-        for (const Esquema::Coluna &c : t.colunas) {
+        for (const data::Coluna &c : t.colunas) {
             const QRegularExpressionMatch m = largura.match(c.tipo);
             out << linhaColuna(
                 ++n, c.nome, c.tipo, m.hasMatch() ? m.captured(1).toInt() : 0,
-                regraVazio(c.vazio != Esquema::Vazio::NaoSeAplica, c.vazio == Esquema::Vazio::Aceita));
+                regraVazio(c.vazio != data::Vazio::NaoSeAplica, c.vazio == data::Vazio::Aceita));
         }
-        QList<Esquema::Indice> indices = t.indices;
+        QList<data::Indice> indices = t.indices;
         std::sort(indices.begin(), indices.end(),
                   [](const auto &a, const auto &b) { return a.nome < b.nome; });
-        for (const Esquema::Indice &i : indices)
+        for (const data::Indice &i : indices)
             out << linhaIndice(i.nome, {i.coluna}, i.unico, true);
     }
-    QList<Esquema::Consulta> consultas = Esquema::consultas();
+    QList<data::Consulta> consultas = data::consultas();
     std::sort(consultas.begin(), consultas.end(),
               [](const auto &a, const auto &b) { return a.nome < b.nome; });
-    for (const Esquema::Consulta &q : consultas)
+    for (const data::Consulta &q : consultas)
         out << QStringLiteral("QUERY ") + q.nome << QStringLiteral("  ") + q.sql;
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -154,13 +154,13 @@ void TestAtualizaEstrutura::passosNaOrdem()
     // Each step hands over the schema's own type text and query text.
     for (const Passo &x : p) {
         if (x.tipo == Passo::Tipo::Campo) {
-            const Esquema::Coluna *c = Esquema::tabela(x.nome).coluna(x.coluna);
+            const data::Coluna *c = data::tabela(x.nome).coluna(x.coluna);
             QVERIFY(c);
             QCOMPARE(x.tipoColuna, c->tipo);
         }
         if (x.tipo == Passo::Tipo::CriaSQL || x.tipo == Passo::Tipo::AlteraSQL) {
             bool achou = false;
-            for (const Esquema::Consulta &q : Esquema::consultas())
+            for (const data::Consulta &q : data::consultas())
                 if (q.nome == x.nome) achou = x.sql == q.sql;
             QVERIFY2(achou, qPrintable(x.nome));
         }
@@ -281,7 +281,7 @@ void TestAtualizaEstrutura::arquivoAntigoECompletadoComSuasLinhas()
         // The old columns keep their places; the missing ones follow in the schema's order,
         // except SIMULA's first column, which the upgrade never requests again.
         QStringList esperadas = c.antigas;
-        for (const Esquema::Coluna &col : Esquema::tabela(tabela).colunas)
+        for (const data::Coluna &col : data::tabela(tabela).colunas)
             if (!esperadas.contains(col.nome) && !(tabela == QLatin1String("SIMULA") && col.nome == "CODIGO"))
                 esperadas << col.nome;
         QCOMPARE(nomes(d.fields(tabela)), esperadas);

@@ -94,10 +94,10 @@ void TstFeriados::conferencia()
     QFETCH(QString, data);
     QFETCH(QString, motivo);
     QFETCH(QString, mensagem);
-    const auto falha = feriados::ConfereFeriado(data, motivo);
+    const auto falha = mailing::ConfereFeriado(data, motivo);
     QCOMPARE(falha ? falha->mensagem : QString(), mensagem);
-    QCOMPARE(feriados::FormataData(QStringLiteral("7/9/24")), QStringLiteral("07/09/2024"));
-    QCOMPARE(feriados::FormataData(QStringLiteral("31/02/2024")), QStringLiteral("31/02/2024"));
+    QCOMPARE(mailing::FormataData(QStringLiteral("7/9/24")), QStringLiteral("07/09/2024"));
+    QCOMPARE(mailing::FormataData(QStringLiteral("31/02/2024")), QStringLiteral("31/02/2024"));
 }
 
 void TstFeriados::dialogoDevolveOuMarca_data()

@@ -153,10 +153,10 @@ void TstMalaDireta::etiqueta()
     QFETCH(QStringList, campos);
     QFETCH(QByteArray, bytes);
     auto v = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
-    const mala::Destinatario d{v(campos[0]), v(campos[1]), v(campos[2]), v(campos[3]),
+    const mailing::Destinatario d{v(campos[0]), v(campos[1]), v(campos[2]), v(campos[3]),
                                v(campos[4]), v(campos[5]), v(campos[6])};
     TempFolder pasta;
-    mala::ImprimeEtiquetas(pasta.path(), mala::Etiqueta(d));
+    mailing::ImprimeEtiquetas(pasta.path(), mailing::Etiqueta(d));
     QCOMPARE(le(pasta.file(QStringLiteral("etiqueta.txt"))), bytes);
     QCOMPARE(le(pasta.file(QStringLiteral("imprimir.bat"))),
              QByteArray("type ") + pasta.path().toLocal8Bit() + "\\etiqueta.txt > prn\r\n");
@@ -165,14 +165,14 @@ void TstMalaDireta::etiqueta()
 
 void TstMalaDireta::fontesEFormula()
 {
-    QCOMPARE(mala::FonteOrdenada(mala::Ordem::Codigo), QStringLiteral("Select * From MALADIRETA order by CÓDIGO"));
-    QCOMPARE(mala::FonteOrdenada(mala::Ordem::Nome), QStringLiteral("Select * From MALADIRETA order by NOME"));
-    QCOMPARE(mala::FonteFiltrada(false, QStringLiteral("X")), QStringLiteral("Select * From MALADIRETA"));
-    QCOMPARE(mala::FonteFiltrada(true, QStringLiteral("D'ÁGUA")),
+    QCOMPARE(mailing::FonteOrdenada(mailing::Ordem::Codigo), QStringLiteral("Select * From MALADIRETA order by CÓDIGO"));
+    QCOMPARE(mailing::FonteOrdenada(mailing::Ordem::Nome), QStringLiteral("Select * From MALADIRETA order by NOME"));
+    QCOMPARE(mailing::FonteFiltrada(false, QStringLiteral("X")), QStringLiteral("Select * From MALADIRETA"));
+    QCOMPARE(mailing::FonteFiltrada(true, QStringLiteral("D'ÁGUA")),
              QStringLiteral("Select * From MALADIRETA Where CLASSIFICAÇÃO='D''ÁGUA'"));
-    QCOMPARE(mala::FormulaRelatorio(true, QStringLiteral("D'ÁGUA")),
+    QCOMPARE(mailing::FormulaRelatorio(true, QStringLiteral("D'ÁGUA")),
              QStringLiteral("uppercase({MALADIRETA.CLASSIFICAÇÃO}) = uppercase('D''ÁGUA')"));
-    QCOMPARE(mala::FormulaRelatorio(false, QStringLiteral("D'ÁGUA")), QString());
+    QCOMPARE(mailing::FormulaRelatorio(false, QStringLiteral("D'ÁGUA")), QString());
 }
 
 void TstMalaDireta::todasEtiquetasDaListaFiltrada()
@@ -323,7 +323,7 @@ void TstMalaDireta::novoEAlteracao()
 void TstMalaDireta::codigos()
 {
     PastaMala pasta;
-    QCOMPARE(mala::ProximoCodigo(pasta.banco), std::optional<QString>(QStringLiteral("0001")));
+    QCOMPARE(mailing::ProximoCodigoMala(pasta.banco), std::optional<QString>(QStringLiteral("0001")));
     insere(pasta.banco, {"0041", "ZECA", "OUTROS"});
     insere(pasta.banco, {"0007", "ANA", "CLIENTE"});
     frmMalaDireta janela;
@@ -336,7 +336,7 @@ void TstMalaDireta::codigos()
     botao(janela, "cmdFechar")->click();
     insere(pasta.banco, {"9999", "ÚLTIMO", "OUTROS"});
     botao(janela, "cmdNovo")->click();
-    QCOMPARE(PastaMala::mensagens().last(), mala::MsgSemCodigo);
+    QCOMPARE(PastaMala::mensagens().last(), mailing::MsgSemCodigoMala);
     QCOMPARE(botao(janela, "cmdNovo")->text(), QStringLiteral("&Novo"));
     pasta.banco.execute(QStringLiteral("UPDATE MALADIRETA SET CÓDIGO = 'ABCD' WHERE CÓDIGO = '9999'"));
     botao(janela, "cmdNovo")->click();

@@ -112,7 +112,7 @@ void TstRecibos::extensos()
     QFETCH(QDate, data);
     QFETCH(QString, extValor);
     QFETCH(QString, extMes);
-    const recibos::Extensos e = recibos::PorExtenso(*db::Currency::fromText(valor), data);
+    const mailing::Extensos e = mailing::PorExtenso(*db::Currency::fromText(valor), data);
     QCOMPARE(e.valor, extValor);
     QCOMPARE(e.mes, extMes);
 }
@@ -120,16 +120,16 @@ void TstRecibos::extensos()
 void TstRecibos::proximoCodigo()
 {
     PastaMala pasta;
-    QCOMPARE(recibos::ProximoCodigo(pasta.banco), std::optional<QString>(QStringLiteral("001")));
+    QCOMPARE(mailing::ProximoCodigoRecibo(pasta.banco), std::optional<QString>(QStringLiteral("001")));
     for (const char *c : {"001", "002", "005"})
         insere(pasta.banco, QString::fromLatin1(c), QStringLiteral("A"));
-    QCOMPARE(recibos::ProximoCodigo(pasta.banco), std::optional<QString>(QStringLiteral("006")));
+    QCOMPARE(mailing::ProximoCodigoRecibo(pasta.banco), std::optional<QString>(QStringLiteral("006")));
     pasta.banco.execute(QStringLiteral("DELETE FROM RECIBOS_AVULSO WHERE CÓDIGO = '005'"));
-    QCOMPARE(recibos::ProximoCodigo(pasta.banco), std::optional<QString>(QStringLiteral("003")));
+    QCOMPARE(mailing::ProximoCodigoRecibo(pasta.banco), std::optional<QString>(QStringLiteral("003")));
     insere(pasta.banco, QStringLiteral("998"), QStringLiteral("A"));
-    QCOMPARE(recibos::ProximoCodigo(pasta.banco), std::optional<QString>(QStringLiteral("999")));
+    QCOMPARE(mailing::ProximoCodigoRecibo(pasta.banco), std::optional<QString>(QStringLiteral("999")));
     insere(pasta.banco, QStringLiteral("999"), QStringLiteral("A"));
-    QCOMPARE(recibos::ProximoCodigo(pasta.banco), std::nullopt);
+    QCOMPARE(mailing::ProximoCodigoRecibo(pasta.banco), std::nullopt);
 }
 
 void TstRecibos::conferencia_data()
@@ -158,7 +158,7 @@ void TstRecibos::conferencia()
 {
     QFETCH(QStringList, caixas);
     QFETCH(QString, mensagem);
-    const auto falha = recibos::ConfereRecibo({caixas[0], caixas[1], caixas[2], caixas[3], caixas[4]});
+    const auto falha = mailing::ConfereRecibo({caixas[0], caixas[1], caixas[2], caixas[3], caixas[4]});
     QCOMPARE(falha ? falha->mensagem : QString(), mensagem);
 }
 
@@ -370,7 +370,7 @@ void TstRecibos::codigosEsgotados()
     bool abriu = false;
     onModal<frmRecibos>([&abriu](frmRecibos *) { abriu = true; });
     janela.findChild<QPushButton *>(QStringLiteral("cmdNovo"))->click();
-    QCOMPARE(PastaMala::mensagens(), QStringList{recibos::MsgSemCodigo});
+    QCOMPARE(PastaMala::mensagens(), QStringList{mailing::MsgSemCodigoRecibo});
     QTest::qWait(50);
     QVERIFY(!abriu);
     QCOMPARE(recibosGravados(pasta.banco).size(), 1);

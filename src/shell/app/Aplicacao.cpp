@@ -19,7 +19,7 @@
 #include "clients/frmClientes.h"
 #include "clients/frmRelClientes.h"
 
-namespace cheques::app
+namespace app
 {
 
 namespace
@@ -66,4 +66,4 @@ int executar(int argc, char **argv)
     return app.exec();
 }
 
-} // namespace cheques::app
+} // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace cheques::app
+namespace app
 {
 
 // Sets up the application (locale, translations, error reporter), runs the start-up and the
@@ -10,4 +10,4 @@ int executar(int argc, char **argv);
 // Registers with the main window every window this build has.
 void registraJanelas();
 
-} // namespace cheques::app
+} // namespace app

@@ -30,7 +30,7 @@
 #include "shell/app/frmPrincipal.h"
 #include "shell/app/frmSplash.h"
 
-namespace inicio
+namespace app
 {
 
 namespace
@@ -143,7 +143,7 @@ bool carrega(frmPrincipal &janela)
 {
     bool completo = false;
     ui::trap(QStringLiteral("frmPrincipal - MDIForm_Load"), [&] {
-        Esquema::DeclaraCodigos();
+        data::DeclaraCodigos();
         const QString programa = os::programFolder();
         if (auto cpm = os::findFileNoCase(programa, QStringLiteral("cpm.ini"))) {
             LeitorCampos campos(*cpm);
@@ -382,4 +382,4 @@ void atualizaEReorganiza()
     u.ReorganizaBanco(Tessar::PastaDados);
 }
 
-} // namespace inicio
+} // namespace app

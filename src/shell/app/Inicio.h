@@ -9,7 +9,7 @@ class frmPrincipal;
 
 // Start-up, first activation and shut-down of the main window, and the calls its menus make
 // to the external components.
-namespace inicio
+namespace app
 {
 
 // The fields of a "cpm.ini"-style file: a field ends at a comma or a line end, and quotes around
@@ -52,4 +52,4 @@ void atualizaEReorganiza();
 // The version as the caption shows it: 3.0.6 gives "3.06".
 QString versaoTitulo(const QString &versao);
 
-} // namespace inicio
+} // namespace app

@@ -43,7 +43,7 @@ bool verdadeiro(const QVariant &v)
 
 } // namespace
 
-namespace config
+namespace app
 {
 
 QString TextoValor(db::Currency valor, int minDecimais)
@@ -76,7 +76,7 @@ std::optional<std::int16_t> DiasCompensacao(const QString &texto)
     return std::int16_t(n);
 }
 
-} // namespace config
+} // namespace app
 
 frmConfig::frmConfig(QWidget *parent)
     : ui::Janela(QStringLiteral("frmConfig"), parent)
@@ -187,12 +187,12 @@ void frmConfig::carrega()
             rs.moveFirst();
         }
         if (const auto limite = rs.currency(QStringLiteral("LIMITE")))
-            m_txtLimite->setText(config::TextoValor(*limite, 2));
+            m_txtLimite->setText(app::TextoValor(*limite, 2));
         if (const QVariant dmais = rs.value(QStringLiteral("DMAIS")); dmais.isValid() && !dmais.isNull())
             m_txtDMais->setText(dmais.toString());
         m_chkCMC7->setChecked(verdadeiro(rs.value(QStringLiteral("CMC7"))));
         if (const auto iof = rs.currency(QStringLiteral("IOF"))) {
-            const QString texto = config::TextoValor(*iof, 0);
+            const QString texto = app::TextoValor(*iof, 0);
             // A rate the mask cannot hold (10 or more, or below zero) is shown whole, unmasked,
             // so that saving never writes another rate back.
             if (iof->raw() < 0 || iof->raw() >= 100000) {
@@ -217,21 +217,21 @@ void frmConfig::cmdOk_Click()
 
         // What was typed is checked before anything is asked or written: a wrong box is a
         // message and the focus, not an error that could end the program.
-        const std::optional<double> iof = config::TaxaIOF(m_txtIof->text());
+        const std::optional<double> iof = app::TaxaIOF(m_txtIof->text());
         if (!iof) {
             ui::msgBox(QStringLiteral("Informe um número válido para a tarifa de IOF ao dia."),
                        ui::Buttons::Ok, ui::Icon::Exclamation, Titulo, 1, this);
             devolveFoco(m_txtIof);
             return;
         }
-        const std::optional<std::int16_t> dmais = config::DiasCompensacao(m_txtDMais->text());
+        const std::optional<std::int16_t> dmais = app::DiasCompensacao(m_txtDMais->text());
         if (!dmais) {
             ui::msgBox(QStringLiteral("Informe um número inteiro para os dias de compensação."),
                        ui::Buttons::Ok, ui::Icon::Exclamation, Titulo, 1, this);
             devolveFoco(m_txtDMais);
             return;
         }
-        if (*iof > config::IOFMaximoSemPergunta &&
+        if (*iof > app::IOFMaximoSemPergunta &&
             ui::msgBox(QStringLiteral("Tem certeza que deseja configurar um valor maior que 0,0041 para a "
                                       "tarifa de IOF ao dia?"),
                        ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1, this) == ui::Answer::No) {

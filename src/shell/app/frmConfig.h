@@ -25,7 +25,7 @@ class MaskedEdit;
 }
 
 // The conversions of the configuration dialog, apart from its window.
-namespace config
+namespace app
 {
 
 // The highest IOF rate per day saved without a question.
@@ -44,7 +44,7 @@ std::optional<double> TaxaIOF(const QString &texto);
 // "2,5", "abc", 40000).
 std::optional<std::int16_t> DiasCompensacao(const QString &texto);
 
-} // namespace config
+} // namespace app
 
 // "Configurações do Sistema": edits the one row of CONFIG (IOF, D+, CMC7 reader, grouped
 // settlement posting, clearing of the cheque filter), writing LIMITE back as it was.

@@ -239,12 +239,12 @@ void frmPrincipal::abreJanela(const QString &name)
 
 bool frmPrincipal::MDIForm_Load()
 {
-    return inicio::carrega(*this);
+    return app::carrega(*this);
 }
 
 void frmPrincipal::MDIForm_Activate()
 {
-    ui::trap(kJanela + QStringLiteral(" - MDIForm_Activate"), [this] { inicio::primeiraAtivacao(*this); });
+    ui::trap(kJanela + QStringLiteral(" - MDIForm_Activate"), [this] { app::primeiraAtivacao(*this); });
 }
 
 bool frmPrincipal::event(QEvent *e)
@@ -257,7 +257,7 @@ bool frmPrincipal::event(QEvent *e)
 bool frmPrincipal::MDIForm_Unload()
 {
     bool fecha = false;
-    ui::trap(kJanela + QStringLiteral(" - MDIForm_Unload"), [&] { fecha = inicio::finaliza(); });
+    ui::trap(kJanela + QStringLiteral(" - MDIForm_Unload"), [&] { fecha = app::finaliza(); });
     return fecha;
 }
 
@@ -306,7 +306,7 @@ void frmPrincipal::mnumala_Click()
 }
 void frmPrincipal::mnualtsenhas_Click()
 {
-    inicio::alteraSenha();
+    app::alteraSenha();
 }
 
 void frmPrincipal::mnuclientes_Click()
@@ -335,7 +335,7 @@ void frmPrincipal::mnusair_Click()
 void frmPrincipal::mnucalculadora_Click()
 {
     ui::trap(kJanela + QStringLiteral(" - mnucalculadora_Click"), [this] {
-        if (!inicio::iniciaCalculadora())
+        if (!app::iniciaCalculadora())
             ui::msgBox(QStringLiteral("Calculadora não disponível no sistema!"), ui::Buttons::Ok,
                        ui::Icon::Exclamation, windowTitle(), 1, this);
     });
@@ -343,31 +343,31 @@ void frmPrincipal::mnucalculadora_Click()
 
 void frmPrincipal::mnualtdata_Click()
 {
-    ui::trap(kJanela + QStringLiteral(" - mnualtdata_Click"), [] { inicio::alteraDataSistema(); });
+    ui::trap(kJanela + QStringLiteral(" - mnualtdata_Click"), [] { app::alteraDataSistema(); });
 }
 
 void frmPrincipal::mnugerenciamentousuarios_Click()
 {
     ui::trap(kJanela + QStringLiteral(" - mnugerenciamentousuarios_Click"), [this] {
-        if (inicio::administrador()) {
-            inicio::gerenciaUsuarios();
+        if (app::administrador()) {
+            app::gerenciaUsuarios();
         } else {
             ui::msgBox(QStringLiteral("Acesso negado!"), ui::Buttons::Ok, ui::Icon::Exclamation,
                        QStringLiteral("Gerenciamento de Usuários"), 1, this);
-            inicio::acessoNegado(QStringLiteral("Acesso negado à Manutenção de Senhas!"));
+            app::acessoNegado(QStringLiteral("Acesso negado à Manutenção de Senhas!"));
         }
     });
 }
 
 void frmPrincipal::mnubackup_Click()
 {
-    ui::trap(kJanela + QStringLiteral(" - mnubackup_Click"), [] { inicio::copiaSeguranca(false); });
+    ui::trap(kJanela + QStringLiteral(" - mnubackup_Click"), [] { app::copiaSeguranca(false); });
 }
 
 void frmPrincipal::mnurestore_Click()
 {
     ui::trap(kJanela + QStringLiteral(" - mnurestore_Click"), [this] {
-        if (!inicio::copiaSeguranca(true)) return;
+        if (!app::copiaSeguranca(true)) return;
         // The user was told why: the program ends without the exit question.
         m_confirmedExit = true;
         close();
@@ -376,12 +376,12 @@ void frmPrincipal::mnurestore_Click()
 
 void frmPrincipal::mnuobtersuporte_Click()
 {
-    ui::trap(kJanela + QStringLiteral(" - mnuobtersuporte_Click"), [] { inicio::comoObterSuporte(); });
+    ui::trap(kJanela + QStringLiteral(" - mnuobtersuporte_Click"), [] { app::comoObterSuporte(); });
 }
 
 void frmPrincipal::mnutalvo_Click()
 {
-    ui::trap(kJanela + QStringLiteral(" - mnutalvo_Click"), [] { inicio::sobreEmpresa(); });
+    ui::trap(kJanela + QStringLiteral(" - mnutalvo_Click"), [] { app::sobreEmpresa(); });
 }
 
 void frmPrincipal::mnusobre2_Click()
@@ -394,7 +394,7 @@ void frmPrincipal::mnucompact_Click()
 {
     ui::trap(kJanela + QStringLiteral(" - mnucompact_Click"), [] {
         const ui::Ampulheta ampulheta;
-        inicio::atualizaEReorganiza();
+        app::atualizaEReorganiza();
     });
 }
 

@@ -33,7 +33,7 @@ void frmSplash::carrega()
 void frmSplash::trabalha()
 {
     // On failure the splash stays until its corner is clicked.
-    if (ui::trap(QStringLiteral("frmSplash - Form_Activate"), [] { inicio::trabalhoSplash(); })) accept();
+    if (ui::trap(QStringLiteral("frmSplash - Form_Activate"), [] { app::trabalhoSplash(); })) accept();
 }
 
 void frmSplash::Image1_Click()

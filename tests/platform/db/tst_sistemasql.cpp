@@ -377,7 +377,7 @@ void TestSistemaSql::codesCompareAsStored()
     const db::Rows asCodes = m_db.select(sql, params);
     db::declareCodeColumns({});
     const db::Rows asText = m_db.select(sql, params);
-    Esquema::DeclaraCodigos();
+    data::DeclaraCodigos();
     QTEST(asCodes.count(), "rows");
     QCOMPARE(asCodes.columns, asText.columns);
     QCOMPARE(asCodes.values, asText.values);
@@ -400,7 +400,7 @@ void TestSistemaSql::registerJoinUsesTheClientIndex()
     QVERIFY2(!withCodes.contains("AUTOMATIC"), qPrintable(withCodes));
     db::declareCodeColumns({});
     const QString asText = plan();
-    Esquema::DeclaraCodigos();
+    data::DeclaraCodigos();
     QVERIFY2(asText.contains("AUTOMATIC"), qPrintable(asText));
 }
 

@@ -329,12 +329,12 @@ void TstFrmConfig::conversoes()
 {
     QFETCH(QString, texto);
     QFETCH(QVariant, taxa);
-    const std::optional<double> t = config::TaxaIOF(texto);
+    const std::optional<double> t = app::TaxaIOF(texto);
     QCOMPARE(t.has_value(), taxa.isValid());
     if (t) QCOMPARE(*t, taxa.toDouble());
-    QCOMPARE(config::TextoValor(db::Currency::fromRaw(20000000), 2), QStringLiteral("2000,00"));
-    QCOMPARE(config::TextoValor(db::Currency::fromRaw(41), 0), QStringLiteral("0,0041"));
-    QCOMPARE(config::TextoValor(db::Currency::fromRaw(-15000), 0), QStringLiteral("-1,5"));
+    QCOMPARE(app::TextoValor(db::Currency::fromRaw(20000000), 2), QStringLiteral("2000,00"));
+    QCOMPARE(app::TextoValor(db::Currency::fromRaw(41), 0), QStringLiteral("0,0041"));
+    QCOMPARE(app::TextoValor(db::Currency::fromRaw(-15000), 0), QStringLiteral("-1,5"));
 }
 
 QTEST_MAIN(TstFrmConfig)

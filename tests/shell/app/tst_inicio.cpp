@@ -76,7 +76,7 @@ class TstInicio : public QObject
     bool carrega(frmPrincipal &janela)
     {
         try {
-            inicio::carrega(janela);
+            app::carrega(janela);
         } catch (const os::ProgramEnded &) {
             return true;
         }
@@ -188,7 +188,7 @@ class TstInicio : public QObject
         QVERIFY(QFileInfo::exists(dados() + "/atualiza.cmd")); // no splash ran
         // The real component refuses a log-on it was never initialised for: the program ends.
         Tessar::DefineObjAcesso(std::make_unique<useraccess::ControleAcesso>());
-        QVERIFY_THROWS_EXCEPTION(os::ProgramEnded, inicio::primeiraAtivacao(janela));
+        QVERIFY_THROWS_EXCEPTION(os::ProgramEnded, app::primeiraAtivacao(janela));
     }
 
     void arquivoFaltando_data()
@@ -243,8 +243,8 @@ class TstInicio : public QObject
         novaPasta(true);
         frmPrincipal janela;
         QVERIFY(!carrega(janela));
-        inicio::primeiraAtivacao(janela);
-        inicio::primeiraAtivacao(janela);
+        app::primeiraAtivacao(janela);
+        app::primeiraAtivacao(janela);
         QCOMPARE(janela.windowTitle(), QStringLiteral("Talvo Tessaroldi - Versão 3.06"));
         QCOMPARE(Tessar::NomeUsuario, QStringLiteral("MARIA"));
         QCOMPARE(janela.statusPanel(8)->text(), QStringLiteral("MARIA"));
@@ -257,7 +257,7 @@ class TstInicio : public QObject
         frmPrincipal janela;
         QVERIFY(!carrega(janela));
         AcessoFalso::aceitaLogin = false;
-        QVERIFY_THROWS_EXCEPTION(os::ProgramEnded, inicio::primeiraAtivacao(janela));
+        QVERIFY_THROWS_EXCEPTION(os::ProgramEnded, app::primeiraAtivacao(janela));
         QVERIFY(!AcessoFalso::chamadas.contains("Logoff"));
     }
 
@@ -289,7 +289,7 @@ class TstInicio : public QObject
     {
         QFETCH(QString, versao);
         QFETCH(QString, titulo);
-        QCOMPARE(inicio::versaoTitulo(versao), titulo);
+        QCOMPARE(app::versaoTitulo(versao), titulo);
     }
     // The system's checks fit the files its own start-up builds: their backup is taken back, and a
     // "dados.mdb" of no tables is refused with the folder untouched.
@@ -300,7 +300,7 @@ class TstInicio : public QObject
         QVERIFY(!carrega(janela));
         TempFolder fora;
         backup::CopiaSeguranca copia([](const QString &) { return false; });
-        copia.setExigencias(inicio::exigenciasDaCopia());
+        copia.setExigencias(app::exigenciasDaCopia());
         QVERIFY(copia.backupTo(dados(), fora.file("copia.zip")).ok());
         const backup::Resultado volta = copia.restoreFrom(dados(), fora.file("copia.zip"));
         QVERIFY2(volta.ok(), qPrintable(volta.mensagem));
@@ -365,7 +365,7 @@ class TstInicio : public QObject
         Tessar::NomeUsuario = acesso.NomeUsuario();
         TempFolder fora;
         backup::CopiaSeguranca copia([](const QString &) { return false; });
-        copia.setExigencias(inicio::exigenciasDaCopia());
+        copia.setExigencias(app::exigenciasDaCopia());
         QVERIFY(copia.backupTo(dados(), fora.file("copia.zip")).ok());
         janela.show();
 

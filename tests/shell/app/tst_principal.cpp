@@ -40,7 +40,7 @@ class TstPrincipal : public QObject
     {
         os::installTestEndProgram();
         QCoreApplication::setApplicationVersion("3.0.6");
-        cheques::app::registraJanelas();
+        app::registraJanelas();
     }
 
     void init()

@@ -102,7 +102,7 @@ void TstPrograma::initTestCase()
         return 0;
     });
     Tessar::DefineObjAcesso(std::make_unique<AcessoAdministrador>());
-    cheques::app::registraJanelas();
+    app::registraJanelas();
 }
 
 void TstPrograma::cleanupTestCase()
