@@ -78,14 +78,6 @@ Verificacao recusa(Verificacao v, const QString &mensagem, Caixa foco, ui::Icon 
     return v;
 }
 
-QString somenteDigitos(const QString &texto)
-{
-    QString r;
-    for (const QChar c : texto)
-        if (c.isDigit()) r += c;
-    return r;
-}
-
 } // namespace
 
 EntradasValores entradasValores(const CaixasCheque &c)
