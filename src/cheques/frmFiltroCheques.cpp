@@ -251,7 +251,7 @@ void frmFiltroCheques::cmdBuscarCliente_Click()
 
 void frmFiltroCheques::txtSacado_LostFocus()
 {
-    trata(QStringLiteral("txtSacado_LostFocus"), [&] { m_txtSacado->setText(m_txtSacado->text().toUpper()); });
+    trata(QStringLiteral("txtSacado_LostFocus"), [&] { ui::maiusculas(m_txtSacado); });
 }
 
 void frmFiltroCheques::optCPF_Click()

@@ -90,7 +90,7 @@ void frmTabelaInserir::txtCodigo_LostFocus()
 
 void frmTabelaInserir::txtNome_LostFocus()
 {
-    trata(QStringLiteral("txtNome_LostFocus"), [&] { m_txtNome->setText(m_txtNome->text().toUpper()); });
+    trata(QStringLiteral("txtNome_LostFocus"), [&] { ui::maiusculas(m_txtNome); });
 }
 
 void frmTabelaInserir::Command1_Click()

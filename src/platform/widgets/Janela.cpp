@@ -189,6 +189,11 @@ void Janela::aoGanharFoco(QWidget *campo, std::function<void()> rotina)
     observa(campo);
 }
 
+void maiusculas(QLineEdit *linha)
+{
+    if (const QString m = linha->text().toUpper(); m != linha->text()) linha->setText(m);
+}
+
 void Janela::normalizaAoSair(QWidget *campo, std::function<void()> regra)
 {
     m_normas.insert(campo, std::move(regra));
@@ -198,10 +203,7 @@ void Janela::normalizaAoSair(QWidget *campo, std::function<void()> regra)
 void Janela::maiusculasAoSair(QWidget *campo)
 {
     if (auto *linha = qobject_cast<QLineEdit *>(campo)) {
-        normalizaAoSair(linha, [linha] {
-            // Set only when it changes: the box that keeps the focus keeps its cursor.
-            if (const QString m = linha->text().toUpper(); m != linha->text()) linha->setText(m);
-        });
+        normalizaAoSair(linha, [linha] { maiusculas(linha); });
     } else if (auto *texto = qobject_cast<QPlainTextEdit *>(campo)) {
         normalizaAoSair(texto, [texto] {
             if (const QString m = texto->toPlainText().toUpper(); m != texto->toPlainText()) texto->setPlainText(m);

@@ -12,6 +12,7 @@
 #include "platform/widgets/MessageBox.h"
 
 class QFocusEvent;
+class QLineEdit;
 
 namespace ui
 {
@@ -35,6 +36,10 @@ struct ErroInformado {
 // A key filter: answers the key to let through, or 0 to drop it (the shell's filter by field kind,
 // Tessar::FiltroTecla("N")).
 using FiltroTecla = std::function<char16_t(char16_t tecla)>;
+
+// Turns a box's text to upper case, setting it only when it changes, so a box that keeps the focus
+// keeps its cursor: the rule of every box that upper-cases on leaving.
+void maiusculas(QLineEdit *linha);
 
 // The base of the system's windows and dialogs. It gives each window, once: the error context
 // ("<window> - <routine>") and the trap bound to it; the mode, which drives the declared buttons'

@@ -487,7 +487,7 @@ void frmBusca::Text1_KeyPress(char16_t &tecla)
 
 void frmBusca::Text1_LostFocus()
 {
-    trata(QStringLiteral("Text1_LostFocus"), [&] { m_Text1->setText(m_Text1->text().toUpper()); });
+    trata(QStringLiteral("Text1_LostFocus"), [&] { ui::maiusculas(m_Text1); });
 }
 
 bool frmBusca::eventFilter(QObject *watched, QEvent *event)
