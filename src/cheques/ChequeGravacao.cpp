@@ -85,12 +85,6 @@ EntradasValores entradasValores(const CaixasCheque &c)
     return {c.dataBase, c.vencimento, c.vencimentoReal, c.dMais, c.valorFace, c.taxa, c.despesa};
 }
 
-CaixasCalculo caixasCalculo(const CaixasCheque &c)
-{
-    return {c.dataBase, c.vencimentoReal, c.dMais, c.valorFace, c.taxa,
-            c.despesa,  c.desagio,        c.iof,   c.liquido};
-}
-
 QString CodigoStatus(const QString &textoStatus)
 {
     return textoStatus.left(2).toUpper();
@@ -272,7 +266,7 @@ Verificacao VerificaCheque(db::Database &banco, const CaixasCheque &caixas, db::
     v.legendaVencimentoReal = real.legenda;
     // Values fixed for exactly these boxes (a typed net, a loaded cheque) stand as they are.
     if (!valoresValem) {
-        CaixasCalculo calc = caixasCalculo(c);
+        CaixasCalculo calc = c;
         const Calculo r = Calc_Desagio(calc, taxaIof, feriado);
         if (r.falha) throw Tessar::ErroExecucao(13, r.falha->descricao());
         aplica(calc, r);

@@ -70,35 +70,24 @@ struct EntradasValores {
     bool operator==(const EntradasValores &) const = default;
 };
 
-// The texts of the entry face as the user sees them.
-struct CaixasCheque {
-    QString cliente;        // txtCliente
-    QString nomeCliente;    // txtNomeCliente
-    bool cnpj = false;      // optCNPJ chosen (else optCPF)
-    QString cpf;            // txtCPF, punctuation and any untyped mask position included
-    QString sacado;         // txtNomeSacado
-    QString banco;          // cboBanco
-    QString agencia;        // cboAgência
-    QString conta;          // cboConta
-    QString cheque;         // txtCheque
-    QString status;         // cboStatus ("AB - Aberto" or a typed code)
-    QString dataBase;       // txtDataBase
-    QString vencimento;     // txtVencimento
-    QString vencimentoReal; // txtVencimentoReal (hidden)
-    QString dMais;          // txtDMais
-    QString valorFace;      // txtValorFace
-    QString taxa;           // txtTaxa
-    QString despesa;        // txtDespesa
-    QString desagio;        // txtDeságio
-    QString iof;            // txtIof
-    QString liquido;        // txtLíquido
-    QString observacoes;    // txtObservações
+// The texts of the entry face as the user sees them: the boxes the calculations read, and the rest.
+struct CaixasCheque : CaixasCalculo {
+    QString cliente;     // txtCliente
+    QString nomeCliente; // txtNomeCliente
+    bool cnpj = false;   // optCNPJ chosen (else optCPF)
+    QString cpf;         // txtCPF, punctuation and any untyped mask position included
+    QString sacado;      // txtNomeSacado
+    QString banco;       // cboBanco
+    QString agencia;     // cboAgência
+    QString conta;       // cboConta
+    QString cheque;      // txtCheque
+    QString status;      // cboStatus ("AB - Aberto" or a typed code)
+    QString vencimento;  // txtVencimento
+    QString observacoes; // txtObservações
     // See EntradasValores; empty when the values were not fixed by the window.
     std::optional<EntradasValores> valoresDe;
 };
 EntradasValores entradasValores(const CaixasCheque &caixas);
-// The boxes the calculations read.
-CaixasCalculo caixasCalculo(const CaixasCheque &caixas);
 
 // The first two characters of the status box, upper case: the code saved.
 QString CodigoStatus(const QString &textoStatus);

@@ -1060,7 +1060,7 @@ cheques::TesteFeriado frmChequesRecebidos::feriado()
 
 cheques::CaixasCalculo frmChequesRecebidos::caixas() const
 {
-    return cheques::caixasCalculo(caixasCheque());
+    return caixasCheque();
 }
 
 void frmChequesRecebidos::escreve(const cheques::Calculo &calculo)
