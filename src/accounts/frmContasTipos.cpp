@@ -404,13 +404,7 @@ void frmContasTipos::fecha()
 
 void frmContasTipos::cmdFechar_Click()
 {
-    trata(QStringLiteral("cmdFechar_Click"), [&] {
-        if (!emEdicao()) {
-            fecha();
-            return;
-        }
-        if (confirmaCancelar()) abandonaEdicao();
-    });
+    trata(QStringLiteral("cmdFechar_Click"), [&] { fechaOuAbandona(); });
 }
 
 void frmContasTipos::cmdExcluir_Click()

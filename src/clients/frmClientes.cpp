@@ -623,11 +623,7 @@ void frmClientes::abandonaEdicao()
 void frmClientes::cmdFechar_Click()
 {
     ui::Ampulheta a;
-    if (!emEdicao()) {
-        fecha();
-        return;
-    }
-    if (confirmaCancelar()) abandonaEdicao();
+    fechaOuAbandona();
 }
 
 void frmClientes::cmdExcluir_Click()

@@ -522,11 +522,7 @@ void frmSimula::cmdSoma_Click()
 
 void frmSimula::cmdFechar_Click()
 {
-    if (!emEdicao()) {
-        fecha();
-        return;
-    }
-    if (confirmaCancelar()) abandonaEdicao();
+    fechaOuAbandona();
 }
 
 void frmSimula::abandonaEdicao()

@@ -134,6 +134,15 @@ void Janela::abandonaEdicao()
     setModo(Modo::Consulta);
 }
 
+void Janela::fechaOuAbandona()
+{
+    if (!emEdicao()) {
+        fecha();
+        return;
+    }
+    if (confirmaCancelar()) abandonaEdicao();
+}
+
 void Janela::reject()
 {
     if (!emEdicao()) {
@@ -142,7 +151,7 @@ void Janela::reject()
     }
     switch (m_fecho) {
     case FechoEmEdicao::Pergunta:
-        if (confirmaCancelar()) abandonaEdicao();
+        fechaOuAbandona();
         break;
     case FechoEmEdicao::Cancela:
         if (m_cancelar && m_cancelar->isEnabled())

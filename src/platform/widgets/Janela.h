@@ -96,6 +96,9 @@ class Janela : public QDialog
     bool confirmaCancelar();
     // The entry is abandoned after the question (FechoEmEdicao::Pergunta): back to browsing.
     virtual void abandonaEdicao();
+    // A record window's "&Fechar": outside an entry the window closes; during one, the cancel
+    // question, and the entry abandoned on Yes.
+    void fechaOuAbandona();
     // The save's checks and writes (FechoEmEdicao::GravaAntes); true when the row was stored.
     virtual bool gravaEdicao() { return false; }
     // Closes the window (the close box outside an entry, or after it was dealt with).
