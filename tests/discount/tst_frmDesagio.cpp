@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "Filho.h"
 #include "GravacaoApoio.h"
 #include "DescontoApoio.h"
 #include "Modal.h"
@@ -54,12 +55,7 @@ class TstFrmDesagio : public QObject
 
     std::unique_ptr<DadosGravacao> m_dados;
 
-    template <typename T = QLineEdit> T *w(frmDesagio &j, const char *nome)
-    {
-        T *c = j.findChild<T *>(QLatin1String(nome));
-        if (!c) qFatal("no widget %s", nome);
-        return c;
-    }
+    template <typename T = QLineEdit> T *w(frmDesagio &j, const char *nome) { return filho<T>(j, QLatin1String(nome)); }
     void clica(frmDesagio &j, const char *botao) { QTest::mouseClick(w<QPushButton>(j, botao), Qt::LeftButton); }
     QString total(frmDesagio &j) { return w<QLabel>(j, "lblTotal")->text(); }
     void mostra(frmDesagio &j)

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "Filho.h"
 #include "GravacaoApoio.h"
 #include "DescontoApoio.h"
 #include "platform/report/ReportControl.h"
@@ -36,12 +37,7 @@ class TstFrmSimula : public QObject
 
     std::unique_ptr<DadosGravacao> m_dados;
 
-    template <typename T = QLineEdit> T *w(frmSimula &j, const char *nome)
-    {
-        T *c = j.findChild<T *>(QLatin1String(nome));
-        if (!c) qFatal("no widget %s", nome);
-        return c;
-    }
+    template <typename T = QLineEdit> T *w(frmSimula &j, const char *nome) { return filho<T>(j, QLatin1String(nome)); }
     // A box's text as the window reads it (a masked box without its mask's blanks).
     QString texto(frmSimula &j, const char *nome)
     {

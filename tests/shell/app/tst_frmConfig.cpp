@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "Filho.h"
 #include "RegistroErros.h"
 #include "TempFolder.h"
 #include "platform/db/Currency.h"
@@ -64,7 +65,7 @@ struct Dialogo {
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
     }
-    template <typename T> T *w(const char *nome) { return janela.findChild<T *>(QString::fromLatin1(nome)); }
+    template <typename T> T *w(const char *nome) { return filho<T>(janela, QString::fromLatin1(nome)); }
     ui::MaskedEdit *iof() { return w<ui::MaskedEdit>("txtIof"); }
     QLineEdit *dmais() { return w<QLineEdit>("txtDMais"); }
     void digitaIOF(const QString &texto)

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "Filho.h"
 #include "RegistroErros.h"
 #include "TempFolder.h"
 #include "platform/db/Database.h"
@@ -88,7 +89,7 @@ struct Dialogo {
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
     }
-    template <typename T> T *w(const char *nome) { return janela.findChild<T *>(QString::fromLatin1(nome)); }
+    template <typename T> T *w(const char *nome) { return filho<T>(janela, QString::fromLatin1(nome)); }
     QLineEdit *palavra() { return w<QLineEdit>("Text1"); }
     QTableView *grade() { return w<QTableView>("List1"); }
     QStringList coluna(int c)
