@@ -175,7 +175,7 @@ void frmBusca_Foto::Drive1_Change()
     ui::Ampulheta a;
     trata(QStringLiteral("Drive1_Change"), [&] {
         if (!m_Dir1->setPath(m_Drive1->unidade())) {
-            ui::msgBox(MsgSemMidia, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+            informa(MsgSemMidia);
             m_Drive1->setCurrentIndex(UnidadeAnterior);
             return;
         }
@@ -198,7 +198,7 @@ void frmBusca_Foto::Dir1_Change()
 void frmBusca_Foto::escreve(const QString &caminho)
 {
     if (caminho.size() > clientes::TamanhoCaminho) {
-        ui::msgBox(clientes::MsgCaminhoLongo, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+        informa(clientes::MsgCaminhoLongo);
         return;
     }
     m_cadastro->txtfoto()->setText(caminho);

@@ -531,7 +531,7 @@ void frmClientes::cmdNovo_Click()
         releia();
         const auto codigo = clientes::ProximoCodigo(m_banco);
         if (!codigo) {
-            ui::msgBox(clientes::MsgSemCodigo, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+            informa(clientes::MsgSemCodigo);
             return;
         }
         setModo(ui::Modo::Novo);
@@ -553,16 +553,9 @@ void frmClientes::cmdAlterar_Click()
         return;
     }
     trata(QStringLiteral("cmdAlterar_Click"), [&] {
-        if (m_Data1->recordCount() == 0) {
-            ui::msgBox(clientes::MsgSemRegistroAlteracao, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1,
-                       this);
+        if (!haLinhaPara(m_Data1->recordCount() != 0, temLinhaAtual(), clientes::MsgSemRegistroAlteracao,
+                         clientes::MsgSelecioneAlteracao))
             return;
-        }
-        if (!temLinhaAtual()) {
-            ui::msgBox(clientes::MsgSelecioneAlteracao, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1,
-                       this);
-            return;
-        }
         setModo(ui::Modo::Alteracao);
         m_SSTab1->setCurrentIndex(0);
         m_txtNome->setFocus();
@@ -630,13 +623,8 @@ void frmClientes::cmdExcluir_Click()
 {
     ui::Ampulheta a;
     trata(QStringLiteral("cmdExcluir_Click"), [&] {
-        if (m_Data1->recordCount() == 0) {
-            ui::msgBox(clientes::MsgSemRegistroExclusao, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1,
-                       this);
-        } else if (!temLinhaAtual()) {
-            ui::msgBox(clientes::MsgSelecioneExclusao, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1,
-                       this);
-        } else {
+        if (haLinhaPara(m_Data1->recordCount() != 0, temLinhaAtual(), clientes::MsgSemRegistroExclusao,
+                        clientes::MsgSelecioneExclusao)) {
             const QString codigo = m_txtCodigo->text();
             if (ui::msgBox(clientes::PerguntaExclusao(codigo, m_txtNome->text()), ui::Buttons::YesNo,
                            ui::Icon::Question, windowTitle(), 1, this) == ui::Answer::Yes) {

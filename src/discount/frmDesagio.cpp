@@ -67,11 +67,6 @@ bool frmDesagio::trataSemLugar(const std::function<void()> &corpo)
     return ui::trap(QString(), corpo);
 }
 
-void frmDesagio::aviso(const QString &texto)
-{
-    ui::msgBox(texto, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
-}
-
 void frmDesagio::criaControles()
 {
     setFixedSize(ui::twipsToPixels(14000), ui::twipsToPixels(7800));
@@ -262,15 +257,15 @@ void frmDesagio::cmdDesagio_Click()
 {
     trataSemLugar([&] {
         if (m_buscaFalhou) {
-            aviso(QStringLiteral("Não cheques em aberto para deságio!"));
+            informa(QStringLiteral("Não cheques em aberto para deságio!"));
             return;
         }
         if (m_dtCheque->bof() || m_dtCheque->eof()) {
-            aviso(QStringLiteral("Selecione um cheque para deságio!"));
+            informa(QStringLiteral("Selecione um cheque para deságio!"));
             return;
         }
         if (!m_config.informada()) {
-            aviso(QStringLiteral("Informe a configuração do deságio!"));
+            informa(QStringLiteral("Informe a configuração do deságio!"));
             cmdConfig_Click();
             return;
         }
@@ -290,7 +285,7 @@ void frmDesagio::cmdDesagio_Click()
                                           discount::CalculaMarca(valor, juros, base, real, m_config.dMais));
         }
         if (!achou) {
-            aviso(QStringLiteral("Ocorreu um erro no banco de dados!"));
+            informa(QStringLiteral("Ocorreu um erro no banco de dados!"));
             return;
         }
         recarrega();
@@ -306,7 +301,7 @@ void frmDesagio::cmdDesagioTodos_Click()
         ui::Ampulheta ampulheta;
         if (m_dtCheque->recordCount() == 0) return;
         if (!m_config.informada()) {
-            aviso(QStringLiteral("Informe a configuração do deságio!"));
+            informa(QStringLiteral("Informe a configuração do deságio!"));
             cmdConfig_Click();
             return;
         }

@@ -56,7 +56,6 @@ class frmDesagio : public ui::Janela
     void carrega() override;
     void criaControles();
     bool trataSemLugar(const std::function<void()> &corpo);
-    void aviso(const QString &texto);
     void AtzGrid();
     void recarrega();
     void dtCheque_Reposition();

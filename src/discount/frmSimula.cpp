@@ -416,16 +416,10 @@ void frmSimula::grava(bool novo)
 void frmSimula::cmdAlterar_Click()
 {
     trata(QStringLiteral("cmdAlterar_Click"), [&] {
-        if (m_dtCheque->recordCount() == 0) {
-            ui::msgBox(QStringLiteral("Não registros para alteração!"), ui::Buttons::Ok, ui::Icon::Information,
-                       windowTitle(), 1, this);
+        if (!haLinhaPara(m_dtCheque->recordCount() != 0, !m_dtCheque->bof() && !m_dtCheque->eof(),
+                         QStringLiteral("Não registros para alteração!"),
+                         QStringLiteral("Selecione um registro para alteração!")))
             return;
-        }
-        if (m_dtCheque->bof() || m_dtCheque->eof()) {
-            ui::msgBox(QStringLiteral("Selecione um registro para alteração!"), ui::Buttons::Ok,
-                       ui::Icon::Information, windowTitle(), 1, this);
-            return;
-        }
         if (modo() == ui::Modo::Alteracao) {
             grava(false);
             return;
@@ -434,8 +428,7 @@ void frmSimula::cmdAlterar_Click()
         const int id = m_dtCheque->value(QStringLiteral("id")).toInt();
         const db::Rows linha = m_banco.select(QStringLiteral("SELECT * FROM SIMULA WHERE ID = ?"), {id});
         if (linha.count() == 0) {
-            ui::msgBox(QStringLiteral("Selecione um registro para alteração!"), ui::Buttons::Ok,
-                       ui::Icon::Information, windowTitle(), 1, this);
+            informa(QStringLiteral("Selecione um registro para alteração!"));
             return;
         }
         m_idAlteracao = id;
@@ -459,16 +452,10 @@ void frmSimula::cmdAlterar_Click()
 void frmSimula::cmdExcluir_Click()
 {
     trata(QStringLiteral("cmdExcluir_Click"), [&] {
-        if (m_dtCheque->recordCount() == 0) {
-            ui::msgBox(QStringLiteral("Não há registros para exclusão !"), ui::Buttons::Ok, ui::Icon::Information,
-                       windowTitle(), 1, this);
+        if (!haLinhaPara(m_dtCheque->recordCount() != 0, !m_dtCheque->bof() && !m_dtCheque->eof(),
+                         QStringLiteral("Não há registros para exclusão !"),
+                         QStringLiteral("Selecione um registro para exclusão !")))
             return;
-        }
-        if (m_dtCheque->bof() || m_dtCheque->eof()) {
-            ui::msgBox(QStringLiteral("Selecione um registro para exclusão !"), ui::Buttons::Ok,
-                       ui::Icon::Information, windowTitle(), 1, this);
-            return;
-        }
         const int id = m_dtCheque->value(QStringLiteral("id")).toInt();
         if (ui::msgBox(QStringLiteral("Confirma a exclusão deste registro ?"), ui::Buttons::YesNo,
                        ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
@@ -482,8 +469,7 @@ void frmSimula::cmdOpcoes_Click()
 {
     trata(QStringLiteral("cmdOpções_Click"), [&] {
         if (m_dtCheque->recordCount() == 0) {
-            ui::msgBox(QStringLiteral("Não há registros para exclusão !"), ui::Buttons::Ok, ui::Icon::Information,
-                       windowTitle(), 1, this);
+            informa(QStringLiteral("Não há registros para exclusão !"));
             return;
         }
         if (ui::msgBox(QStringLiteral("Confirma a exclusão de TODOS os registros da simulação ?"),

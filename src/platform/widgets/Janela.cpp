@@ -129,6 +129,18 @@ bool Janela::confirmaCancelar()
     return msgBox(m_pergunta, Buttons::YesNo, Icon::Question, windowTitle(), 1, this) == Answer::Yes;
 }
 
+void Janela::informa(const QString &texto)
+{
+    msgBox(texto, Buttons::Ok, Icon::Information, windowTitle(), 1, this);
+}
+
+bool Janela::haLinhaPara(bool haLinhas, bool haAtual, const QString &semLinhas, const QString &semAtual)
+{
+    if (haLinhas && haAtual) return true;
+    informa(haLinhas ? semAtual : semLinhas);
+    return false;
+}
+
 void Janela::abandonaEdicao()
 {
     setModo(Modo::Consulta);

@@ -94,6 +94,11 @@ class Janela : public QDialog
     void setPerguntaCancelar(const QString &texto) { m_pergunta = texto; }
     // Asks the cancel question titled with the window's caption; true on Yes.
     bool confirmaCancelar();
+    // A message of information titled with the window's caption.
+    void informa(const QString &texto);
+    // Whether a command that acts on the current row can go on: with no rows, or no current one,
+    // the message that says which, and false.
+    bool haLinhaPara(bool haLinhas, bool haAtual, const QString &semLinhas, const QString &semAtual);
     // The entry is abandoned after the question (FechoEmEdicao::Pergunta): back to browsing.
     virtual void abandonaEdicao();
     // A record window's "&Fechar": outside an entry the window closes; during one, the cancel
