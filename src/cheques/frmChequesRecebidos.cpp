@@ -42,6 +42,7 @@
 #include "platform/access/ControleAcesso.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/Documentos.h"
+#include "shell/services/Relatorio.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/frmBusca.h"
@@ -987,14 +988,10 @@ void frmChequesRecebidos::imprime(const char *rotina, const QString &pergunta, c
         if (!Tessar::ObjAcesso().TemPermissao(AreaAcesso, QStringLiteral("R"))) return;
         if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, Titulo, 1, this) != ui::Answer::Yes)
             return;
-        m_rptCheques.setParentWidget(this);
-        m_rptCheques.setWindowState(report::WindowMaximized);
-        m_rptCheques.setWindowTitle(Titulo);
         // Read, never changed: every print of the same list selects the same rows.
         m_rptCheques.setSelectionFormula(formulaRelatorio());
         if (ordena) m_rptCheques.setSortField(0, ordenacao);
-        m_rptCheques.setReportFileName(os::pathNoCase(Tessar::PastaDados, arquivo));
-        m_rptCheques.setAction(report::RunToWindow);
+        Tessar::ExibeRelatorioDaJanela(m_rptCheques, this, Titulo, arquivo);
         mostrado = true;
     });
     // The preview window it opened has closed.

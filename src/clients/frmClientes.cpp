@@ -32,6 +32,7 @@
 #include "platform/access/ControleAcesso.h"
 #include "shell/services/Acesso.h"
 #include "shell/services/Documentos.h"
+#include "shell/services/Relatorio.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/frmBusca.h"
@@ -656,12 +657,8 @@ void frmClientes::cmdBuscar_Click()
 
 void frmClientes::relatorio(const QString &arquivo, const QString &formula)
 {
-    m_rptClientes.setParentWidget(this);
-    m_rptClientes.setWindowState(report::WindowMaximized);
-    m_rptClientes.setWindowTitle(windowTitle());
     m_rptClientes.setSelectionFormula(formula);
-    m_rptClientes.setReportFileName(os::pathNoCase(Tessar::PastaDados, arquivo));
-    m_rptClientes.setAction(report::RunToWindow);
+    Tessar::ExibeRelatorioDaJanela(m_rptClientes, this, windowTitle(), arquivo);
 }
 
 void frmClientes::cmdFicha_Click()

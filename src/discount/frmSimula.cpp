@@ -24,6 +24,7 @@
 #include "platform/widgets/Twips.h"
 #include "shell/services/Documentos.h"
 #include "shell/services/ExecutaSQL.h"
+#include "shell/services/Relatorio.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "discount/JanelaDesconto.h"
@@ -484,12 +485,9 @@ void frmSimula::imprime(const QString &pergunta, const QString &arquivo)
 {
     if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
         return;
-    m_rptCheques.setWindowState(report::WindowMaximized);
-    m_rptCheques.setWindowTitle(TituloSimula);
-    m_rptCheques.setReportFileName(os::pathNoCase(Tessar::PastaDados, arquivo));
     m_rptCheques.setSelectionFormula(QString());
     m_rptCheques.setSortFields({});
-    m_rptCheques.setAction(report::RunToWindow);
+    Tessar::ExibeRelatorioDaJanela(m_rptCheques, this, TituloSimula, arquivo);
 }
 
 void frmSimula::cmdLista_Click()

@@ -80,4 +80,14 @@ void ExibeRelatorio()
     }
 }
 
+void ExibeRelatorioDaJanela(report::ReportControl &controle, QWidget *janela, const QString &titulo,
+                            const QString &arquivo)
+{
+    controle.setParentWidget(janela);
+    controle.setWindowState(report::WindowMaximized);
+    controle.setWindowTitle(titulo);
+    controle.setReportFileName(os::pathNoCase(PastaDados, arquivo));
+    controle.setAction(report::RunToWindow);
+}
+
 } // namespace Tessar

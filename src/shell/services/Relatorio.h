@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace report
 {
 class ReportControl;
@@ -28,5 +30,11 @@ void GravaMensagemRelatorio(const QString &mensagem);
 void FormulaRelatorio(const QString &formula);
 void ArquivoRelatorio(const QString &nomeRelatorio);
 void ExibeRelatorio();
+
+// A window's own report, in the maximised preview over that window with the given caption: the
+// file of that name in the data folder; the formula and sort fields are the control's as the
+// window left them.
+void ExibeRelatorioDaJanela(report::ReportControl &controle, QWidget *janela, const QString &titulo,
+                            const QString &arquivo);
 
 } // namespace Tessar
