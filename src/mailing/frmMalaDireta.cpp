@@ -464,41 +464,40 @@ void frmMalaDireta::cmdRelatorio_Click()
     });
 }
 
+// The opening both label printings share: the question, then under the hourglass, which stays up
+// to the end of the printing, the check that there is something to print.
+void frmMalaDireta::imprimeEtiquetas(const QString &pergunta, const std::function<QString()> &texto)
+{
+    mailing::Aberta(m_Data1);
+    if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, {}, 1, this) != ui::Answer::Yes) return;
+    ui::Ampulheta ampulheta;
+    if (m_Data1->recordCount() == 0) {
+        ui::msgBox(QStringLiteral("Não há nenhum registro para poder ser impresso!"), ui::Buttons::Ok,
+                   ui::Icon::Information, windowTitle(), 1, this);
+        return;
+    }
+    mailing::ImprimeEtiquetas(Tessar::PastaDados, texto());
+}
+
 void frmMalaDireta::chameleonButton1_Click()
 {
     trata(QStringLiteral("chameleonButton1_Click"), [&] {
-        mailing::Aberta(m_Data1);
-        if (ui::msgBox(QStringLiteral("Confirma a impressão de todos os registros filtrados?"), ui::Buttons::YesNo,
-                       ui::Icon::Question, {}, 1, this) != ui::Answer::Yes)
-            return;
-        ui::Ampulheta ampulheta;
-        if (m_Data1->recordCount() == 0) {
-            ui::msgBox(QStringLiteral("Não há nenhum registro para poder ser impresso!"), ui::Buttons::Ok,
-                       ui::Icon::Information, windowTitle(), 1, this);
-            return;
-        }
-        const QString texto = mailing::Etiquetas(*m_Data1);
-        m_Data1->moveFirst();
-        mostraRegistro();
-        mailing::ImprimeEtiquetas(Tessar::PastaDados, texto);
+        imprimeEtiquetas(QStringLiteral("Confirma a impressão de todos os registros filtrados?"), [&] {
+            const QString texto = mailing::Etiquetas(*m_Data1);
+            m_Data1->moveFirst();
+            mostraRegistro();
+            return texto;
+        });
     });
 }
 
 void frmMalaDireta::chameleonButton2_Click()
 {
     trata(QStringLiteral("chameleonButton2_Click"), [&] {
-        mailing::Aberta(m_Data1);
-        if (ui::msgBox(QStringLiteral("Confirma a impressão do registro selecionado?"), ui::Buttons::YesNo,
-                       ui::Icon::Question, {}, 1, this) != ui::Answer::Yes)
-            return;
-        ui::Ampulheta ampulheta;
-        if (m_Data1->recordCount() == 0) {
-            ui::msgBox(QStringLiteral("Não há nenhum registro para poder ser impresso!"), ui::Buttons::Ok,
-                       ui::Icon::Information, windowTitle(), 1, this);
-            return;
-        }
-        // Without a current row the engine's error goes to the reporter and nothing is written.
-        m_Data1->value(QStringLiteral("NOME"));
-        mailing::ImprimeEtiquetas(Tessar::PastaDados, mailing::Etiqueta(mailing::DestinatarioAtual(*m_Data1)));
+        imprimeEtiquetas(QStringLiteral("Confirma a impressão do registro selecionado?"), [&] {
+            // Without a current row the engine's error goes to the reporter and nothing is written.
+            m_Data1->value(QStringLiteral("NOME"));
+            return mailing::Etiqueta(mailing::DestinatarioAtual(*m_Data1));
+        });
     });
 }

@@ -67,6 +67,8 @@ class frmMalaDireta : public ui::Janela
     // Stores the entry and returns to browsing, the focus on the given button.
     void gravaEntrada(QWidget *foco);
     void limpaCaixas();
+    // Asks the question and prints the labels' text that texto() makes, when there is a row.
+    void imprimeEtiquetas(const QString &pergunta, const std::function<QString()> &texto);
     bool haRegistro() const;
     // Browsing, or an entry of a new row or changes: what is enabled and editable.
     void aplicaModo(ui::Modo modo) override;
