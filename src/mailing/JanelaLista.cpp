@@ -11,19 +11,20 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
+#include "platform/os/Os.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/Grade.h"
 #include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
+#include "mailing/FonteAberta.h"
 
 namespace mailing
 {
 
-JanelaLista::JanelaLista(const QString &nome, const QString &titulo, const QString &legendaImpressao,
-                         QWidget *parent)
-    : ui::Janela(nome, parent)
+JanelaLista::JanelaLista(const Descricao &descricao, QWidget *parent)
+    : ui::Janela(descricao.nome, parent), m_descricao(descricao)
 {
-    setWindowTitle(titulo);
+    setWindowTitle(descricao.titulo);
     ui::defineMoldura(this, ui::Moldura::Livre);
     resize(ui::twipsToPixels(9120), ui::twipsToPixels(5865));
 
@@ -39,7 +40,7 @@ JanelaLista::JanelaLista(const QString &nome, const QString &titulo, const QStri
     m_cmdNovo = botao("cmdNovo", QStringLiteral("&Novo"));
     m_cmdAlterar = botao("cmdAlterar", QStringLiteral("&Alterar"));
     m_cmdExcluir = botao("cmdExcluir", QStringLiteral("&Excluir"));
-    m_cmdLista = botao("cmdLista", legendaImpressao);
+    m_cmdLista = botao("cmdLista", descricao.legendaImpressao);
     m_cmdFechar = botao("cmdFechar", QStringLiteral("&Fechar"));
     auto *quadroLoc = new QGroupBox(this);
     m_txtLoc = new QLineEdit(quadroLoc);
@@ -61,6 +62,13 @@ JanelaLista::JanelaLista(const QString &nome, const QString &titulo, const QStri
     layout->addWidget(quadroGrade, 1);
     layout->addLayout(botoes);
     setBotaoCancelar(m_cmdFechar);
+
+    connect(m_cmdNovo, &QPushButton::clicked, this, &JanelaLista::cmdNovo_Click);
+    connect(m_cmdAlterar, &QPushButton::clicked, this, &JanelaLista::cmdAlterar_Click);
+    connect(m_cmdExcluir, &QPushButton::clicked, this, &JanelaLista::cmdExcluir_Click);
+    connect(m_cmdLista, &QPushButton::clicked, this, &JanelaLista::cmdLista_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &JanelaLista::cmdFechar_Click);
+    connect(m_txtLoc, &QLineEdit::textChanged, this, &JanelaLista::txtLoc_Change);
 }
 
 JanelaLista::~JanelaLista()
@@ -68,11 +76,15 @@ JanelaLista::~JanelaLista()
     m_modelo->setRecordset(nullptr);
 }
 
-void JanelaLista::abreLista(const QString &fonte)
+void JanelaLista::carrega()
 {
-    m_banco = db::Database::open(Tessar::ArquivoDados());
-    m_Data1 = std::make_unique<db::Recordset>(m_banco, fonte);
-    m_modelo->setRecordset(m_Data1.get());
+    trata(QStringLiteral("Form_Load"), [&] {
+        m_banco = db::Database::open(Tessar::ArquivoDados());
+        m_Data1 = std::make_unique<db::Recordset>(m_banco, m_descricao.fonte);
+        m_modelo->setRecordset(m_Data1.get());
+        AtzGrid();
+        mostraAtual();
+    });
 }
 
 void JanelaLista::mostraAtual()
@@ -83,6 +95,117 @@ void JanelaLista::mostraAtual()
 bool JanelaLista::haLinhaAtual() const
 {
     return m_Data1 && !m_Data1->bof() && !m_Data1->eof() && !m_Data1->isDeleted();
+}
+
+void JanelaLista::gravaLinha(bool novo)
+{
+    try {
+        escreveCampos(novo);
+        m_Data1->update();
+    } catch (...) {
+        m_Data1->cancelUpdate();
+        throw;
+    }
+}
+
+void JanelaLista::acrescentaLinha()
+{
+    if (m_descricao.releAposEntrada) {
+        m_Data1->addNew();
+        gravaLinha(true);
+        return;
+    }
+    // The new row shows at the end of the list; the row current before stays current.
+    const bool haviaAtual = haLinhaAtual();
+    const db::Recordset::Bookmark antes = haviaAtual ? m_Data1->bookmark() : db::Recordset::Bookmark();
+    m_Data1->addNew();
+    gravaLinha(true);
+    if (haviaAtual)
+        m_Data1->setBookmark(antes);
+    else
+        m_Data1->moveFirst();
+}
+
+void JanelaLista::terminaEntrada(bool gravou)
+{
+    if (m_descricao.releAposEntrada) {
+        m_Data1->requery();
+        m_modelo->refresh();
+        mostraAtual();
+    } else if (gravou) {
+        m_modelo->refresh();
+        mostraAtual();
+    }
+}
+
+void JanelaLista::cmdNovo_Click()
+{
+    trata(QStringLiteral("cmdNovo_Click"), [&] {
+        mailing::Aberta(m_Data1);
+        if (!preparaNovo()) return;
+        const bool gravou = editaNoDialogo();
+        if (gravou) acrescentaLinha();
+        terminaEntrada(gravou);
+    });
+}
+
+void JanelaLista::cmdAlterar_Click()
+{
+    trata(QStringLiteral("cmdAlterar_Click"), [&] {
+        if (!guarda(Acao::Alterar)) return;
+        preparaAlteracao();
+        const bool gravou = editaNoDialogo();
+        if (gravou) {
+            if (!achaAlterada()) return;
+            m_Data1->edit();
+            gravaLinha(false);
+        }
+        terminaEntrada(gravou);
+    });
+}
+
+void JanelaLista::cmdExcluir_Click()
+{
+    trata(QStringLiteral("cmdExcluir_Click"), [&] {
+        if (!guarda(Acao::Excluir)) return;
+        if (ui::msgBox(perguntaExclusao(), ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) !=
+            ui::Answer::Yes)
+            return;
+        const int posicao = m_Data1->absolutePosition();
+        m_Data1->deleteCurrent();
+        m_Data1->requery();
+        m_modelo->refresh();
+        aposExclusao(posicao);
+        mostraAtual();
+    });
+}
+
+void JanelaLista::cmdLista_Click()
+{
+    trata(QStringLiteral("cmdLista_Click"), [&] {
+        if (!guarda(Acao::Imprimir)) return;
+        m_Report.setWindowState(report::WindowMaximized);
+        m_Report.setWindowTitle(windowTitle());
+        m_Report.setReportFileName(os::pathNoCase(Tessar::PastaDados, m_descricao.relatorio));
+        m_Report.setSelectionFormula(formulaRelatorio());
+        m_Report.setParentWidget(this);
+        m_Report.setAction(report::RunToWindow);
+    });
+}
+
+void JanelaLista::cmdFechar_Click()
+{
+    QDialog::reject();
+}
+
+void JanelaLista::txtLoc_Change()
+{
+    trata(QStringLiteral("txtLoc_Change"), [&] {
+        if (!m_Data1) return;
+        const std::optional<mailing::Criterio> criterio = criterioBusca(m_txtLoc->text());
+        // A search that finds nothing leaves the current row where it was.
+        if (criterio && m_Data1->findFirst(criterio->condicao, criterio->parametros)) mostraAtual();
+    });
 }
 
 } // namespace mailing

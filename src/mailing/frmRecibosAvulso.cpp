@@ -1,7 +1,5 @@
 #include "mailing/frmRecibosAvulso.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
 
 #include "platform/db/Recordset.h"
@@ -35,30 +33,17 @@ const Coluna Colunas[] = {
 } // namespace
 
 frmRecibosAvulso::frmRecibosAvulso(QWidget *parent)
-    : mailing::JanelaLista(QStringLiteral("frmRecibosAvulso"), QStringLiteral("Arquivo de Recibos Avulsos"),
-                           QStringLiteral("&Visualizar"), parent)
+    : mailing::JanelaLista({QStringLiteral("frmRecibosAvulso"), QStringLiteral("Arquivo de Recibos Avulsos"),
+                            QStringLiteral("&Visualizar"), QStringLiteral("RECIBOS_AVULSO"),
+                            QStringLiteral("rbo001.rpt"), true},
+                           parent)
 {
     ui::installEnterAsTab(this);
-    connect(m_cmdNovo, &QPushButton::clicked, this, &frmRecibosAvulso::cmdNovo_Click);
-    connect(m_cmdAlterar, &QPushButton::clicked, this, &frmRecibosAvulso::cmdAlterar_Click);
-    connect(m_cmdExcluir, &QPushButton::clicked, this, &frmRecibosAvulso::cmdExcluir_Click);
-    connect(m_cmdLista, &QPushButton::clicked, this, &frmRecibosAvulso::cmdLista_Click);
-    connect(m_cmdFechar, &QPushButton::clicked, this, &frmRecibosAvulso::cmdFechar_Click);
-    connect(m_txtLoc, &QLineEdit::textChanged, this, &frmRecibosAvulso::txtLoc_Change);
-}
-
-void frmRecibosAvulso::carrega()
-{
-    trata(QStringLiteral("Form_Load"), [&] {
-        abreLista(QStringLiteral("RECIBOS_AVULSO"));
-        m_colunaAtual = std::max(0, m_Data1->fieldIndex(QStringLiteral("NOME")));
-        AtzGrid();
-        mostraAtual();
-    });
 }
 
 void frmRecibosAvulso::AtzGrid()
 {
+    m_colunaAtual = std::max(0, m_Data1->fieldIndex(QStringLiteral("NOME")));
     QStringList legendas;
     for (int i = 0; i < m_modelo->columnCount(); ++i)
         legendas << QString();
@@ -74,14 +59,7 @@ void frmRecibosAvulso::AtzGrid()
     m_modelo->setCaptions(legendas);
 }
 
-void frmRecibosAvulso::releLista()
-{
-    m_Data1->requery();
-    m_modelo->refresh();
-    mostraAtual();
-}
-
-bool frmRecibosAvulso::guarda()
+bool frmRecibosAvulso::guarda(Acao)
 {
     mailing::Aberta(m_Data1);
     QString mensagem;
@@ -94,6 +72,31 @@ bool frmRecibosAvulso::guarda()
     return false;
 }
 
+bool frmRecibosAvulso::preparaNovo()
+{
+    if (!mailing::ProximoCodigoRecibo(m_banco)) {
+        ui::msgBox(mailing::MsgSemCodigoRecibo, ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), 1, this);
+        return false;
+    }
+    Tessar::Recibo = {};
+    Tessar::Recibo.Valor = db::Currency();
+    Tessar::Recibo.Data = os::today();
+    Tessar::Recibo.Modo = QStringLiteral("NOVO");
+    return true;
+}
+
+void frmRecibosAvulso::preparaAlteracao()
+{
+    Tessar::RegistroRecibo &r = Tessar::Recibo;
+    r.Codigo = m_Data1->value(QStringLiteral("CÓDIGO")).toString();
+    r.Data = m_Data1->value(QStringLiteral("DATA")).toDate();
+    r.Assinante = m_Data1->value(QStringLiteral("ASSINANTE")).toString();
+    r.Nome = m_Data1->value(QStringLiteral("NOME")).toString();
+    r.Referente = m_Data1->value(QStringLiteral("REFERENTE")).toString();
+    r.Valor = m_Data1->currency(QStringLiteral("VALOR")).value_or(db::Currency());
+    r.Modo = QStringLiteral("ALTER");
+}
+
 bool frmRecibosAvulso::editaNoDialogo()
 {
     frmRecibos dialogo(this);
@@ -101,119 +104,55 @@ bool frmRecibosAvulso::editaNoDialogo()
     return Tessar::Recibo.Modo != QLatin1String("CANCEL");
 }
 
-void frmRecibosAvulso::gravaLinha(bool novo)
+bool frmRecibosAvulso::achaAlterada()
+{
+    if (m_Data1->findFirst(QStringLiteral("CÓDIGO = ?"), {Tessar::Recibo.Codigo})) return true;
+    ui::msgBox(QStringLiteral("Erro ao localizar o registro!"), ui::Buttons::Ok, ui::Icon::Critical, windowTitle(), 1,
+               this);
+    return false;
+}
+
+void frmRecibosAvulso::escreveCampos(bool novo)
 {
     const Tessar::RegistroRecibo &r = Tessar::Recibo;
     const mailing::Extensos extensos = mailing::PorExtenso(r.Valor, r.Data);
-    // A row the engine refused is not left pending: nothing of it is written.
-    try {
-        m_Data1->setValue(QStringLiteral("CÓDIGO"), novo ? mailing::FormataCodigo(r.Codigo) : r.Codigo);
-        m_Data1->setValue(QStringLiteral("NOME"), r.Nome);
-        m_Data1->setValue(QStringLiteral("VALOR"), r.Valor.toDouble());
-        m_Data1->setValue(QStringLiteral("DATA"), r.Data);
-        m_Data1->setValue(QStringLiteral("ASSINANTE"), r.Assinante);
-        m_Data1->setValue(QStringLiteral("REFERENTE"), r.Referente);
-        m_Data1->setValue(QStringLiteral("EXT_VALOR"), extensos.valor);
-        m_Data1->setValue(QStringLiteral("EXT_MES"), extensos.mes);
-        m_Data1->update();
-    } catch (...) {
-        m_Data1->cancelUpdate();
-        throw;
+    m_Data1->setValue(QStringLiteral("CÓDIGO"), novo ? mailing::FormataCodigo(r.Codigo) : r.Codigo);
+    m_Data1->setValue(QStringLiteral("NOME"), r.Nome);
+    m_Data1->setValue(QStringLiteral("VALOR"), r.Valor.toDouble());
+    m_Data1->setValue(QStringLiteral("DATA"), r.Data);
+    m_Data1->setValue(QStringLiteral("ASSINANTE"), r.Assinante);
+    m_Data1->setValue(QStringLiteral("REFERENTE"), r.Referente);
+    m_Data1->setValue(QStringLiteral("EXT_VALOR"), extensos.valor);
+    m_Data1->setValue(QStringLiteral("EXT_MES"), extensos.mes);
+}
+
+QString frmRecibosAvulso::perguntaExclusao() const
+{
+    return QStringLiteral("Tem certeza que deseja remover o recibo selecionado?");
+}
+
+void frmRecibosAvulso::aposExclusao(int posicao)
+{
+    // The row that followed takes the place; after the last row none is current.
+    if (posicao < m_Data1->recordCount()) {
+        m_Data1->move(posicao);
+    } else {
+        m_Data1->moveLast();
+        m_Data1->moveNext();
     }
 }
 
-void frmRecibosAvulso::cmdNovo_Click()
+std::optional<mailing::Criterio> frmRecibosAvulso::criterioBusca(const QString &digitado) const
 {
-    trata(QStringLiteral("cmdNovo_Click"), [&] {
-        mailing::Aberta(m_Data1);
-        if (!mailing::ProximoCodigoRecibo(m_banco)) {
-            ui::msgBox(mailing::MsgSemCodigoRecibo, ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), 1, this);
-            return;
-        }
-        Tessar::Recibo = {};
-        Tessar::Recibo.Valor = db::Currency();
-        Tessar::Recibo.Data = os::today();
-        Tessar::Recibo.Modo = QStringLiteral("NOVO");
-        if (editaNoDialogo()) {
-            m_Data1->addNew();
-            gravaLinha(true);
-        }
-        releLista();
-    });
+    return mailing::Recibo(digitado);
 }
 
-void frmRecibosAvulso::cmdAlterar_Click()
+QString frmRecibosAvulso::formulaRelatorio() const
 {
-    trata(QStringLiteral("cmdAlterar_Click"), [&] {
-        if (!guarda()) return;
-        Tessar::RegistroRecibo &r = Tessar::Recibo;
-        r.Codigo = m_Data1->value(QStringLiteral("CÓDIGO")).toString();
-        r.Data = m_Data1->value(QStringLiteral("DATA")).toDate();
-        r.Assinante = m_Data1->value(QStringLiteral("ASSINANTE")).toString();
-        r.Nome = m_Data1->value(QStringLiteral("NOME")).toString();
-        r.Referente = m_Data1->value(QStringLiteral("REFERENTE")).toString();
-        r.Valor = m_Data1->currency(QStringLiteral("VALOR")).value_or(db::Currency());
-        r.Modo = QStringLiteral("ALTER");
-        if (editaNoDialogo()) {
-            if (!m_Data1->findFirst(QStringLiteral("CÓDIGO = ?"), {r.Codigo})) {
-                ui::msgBox(QStringLiteral("Erro ao localizar o registro!"), ui::Buttons::Ok, ui::Icon::Critical,
-                           windowTitle(), 1, this);
-                return;
-            }
-            m_Data1->edit();
-            gravaLinha(false);
-        }
-        releLista();
-    });
-}
-
-void frmRecibosAvulso::cmdExcluir_Click()
-{
-    trata(QStringLiteral("cmdExcluir_Click"), [&] {
-        if (!guarda()) return;
-        if (ui::msgBox(QStringLiteral("Tem certeza que deseja remover o recibo selecionado?"), ui::Buttons::YesNo,
-                       ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
-            return;
-        // The row that followed takes the place; after the last row none is current.
-        const int posicao = m_Data1->absolutePosition();
-        m_Data1->deleteCurrent();
-        m_Data1->requery();
-        m_modelo->refresh();
-        if (posicao < m_Data1->recordCount()) {
-            m_Data1->move(posicao);
-        } else {
-            m_Data1->moveLast();
-            m_Data1->moveNext();
-        }
-        mostraAtual();
-    });
-}
-
-void frmRecibosAvulso::cmdLista_Click()
-{
-    trata(QStringLiteral("cmdLista_Click"), [&] {
-        if (!guarda()) return;
-        m_Report.setWindowState(report::WindowMaximized);
-        m_Report.setWindowTitle(windowTitle());
-        m_Report.setReportFileName(os::pathNoCase(Tessar::PastaDados, QStringLiteral("rbo001.rpt")));
-        m_Report.setSelectionFormula(
-            mailing::FormulaRecibo(mailing::FormataCodigo(m_Data1->value(QStringLiteral("CÓDIGO")).toString())));
-        m_Report.setParentWidget(this);
-        m_Report.setAction(report::RunToWindow);
-    });
+    return mailing::FormulaRecibo(mailing::FormataCodigo(m_Data1->value(QStringLiteral("CÓDIGO")).toString()));
 }
 
 void frmRecibosAvulso::cmdFechar_Click()
 {
-    trata(QStringLiteral("cmdFechar_Click"), [&] { QDialog::reject(); });
-}
-
-void frmRecibosAvulso::txtLoc_Change()
-{
-    trata(QStringLiteral("txtLoc_Change"), [&] {
-        if (!m_Data1) return;
-        const mailing::Criterio criterio = mailing::Recibo(m_txtLoc->text());
-        // A search that finds nothing leaves the current row where it was.
-        if (m_Data1->findFirst(criterio.condicao, criterio.parametros)) mostraAtual();
-    });
+    trata(QStringLiteral("cmdFechar_Click"), [&] { JanelaLista::cmdFechar_Click(); });
 }

@@ -12,21 +12,20 @@ class frmRecibosAvulso : public mailing::JanelaLista
     explicit frmRecibosAvulso(QWidget *parent = nullptr);
 
   public slots:
-    void cmdNovo_Click();
-    void cmdAlterar_Click();
-    void cmdExcluir_Click();
-    void cmdLista_Click();
-    void cmdFechar_Click();
-    void txtLoc_Change();
+    void cmdFechar_Click() override; // traps, unlike the holiday table's
 
   private:
-    void carrega() override;
-    void AtzGrid();
+    void AtzGrid() override;
     // The check before altering, deleting or printing: false after its message.
-    bool guarda();
-    // Shows the entry dialog over Tessar::Recibo; true unless it was cancelled.
-    bool editaNoDialogo();
-    // Writes Tessar::Recibo into the new or edited row and saves it.
-    void gravaLinha(bool novo);
-    void releLista();
+    bool guarda(Acao acao) override;
+    bool preparaNovo() override;
+    void preparaAlteracao() override;
+    bool editaNoDialogo() override;
+    // The row of the receipt's code, which may be gone meanwhile.
+    bool achaAlterada() override;
+    void escreveCampos(bool novo) override;
+    QString perguntaExclusao() const override;
+    void aposExclusao(int posicao) override;
+    std::optional<mailing::Criterio> criterioBusca(const QString &digitado) const override;
+    QString formulaRelatorio() const override;
 };

@@ -10,20 +10,16 @@ class frmTabelas : public mailing::JanelaLista
   public:
     explicit frmTabelas(QWidget *parent = nullptr);
 
-  public slots:
-    void cmdNovo_Click();
-    void cmdAlterar_Click();
-    void cmdExcluir_Click();
-    void cmdLista_Click();
-    void cmdFechar_Click();
-    void txtLoc_Change();
-
   private:
     void carrega() override;
     bool Form_KeyDown(QKeyEvent *tecla);
-    void AtzGrid();
-    // The entry dialog over Tessar::Feriado; true when the user saved.
-    bool editaNoDialogo();
-    // Writes Tessar::Feriado into the new or edited row.
-    void gravaLinha();
+    void AtzGrid() override;
+    bool guarda(Acao acao) override;
+    bool preparaNovo() override;
+    void preparaAlteracao() override;
+    bool editaNoDialogo() override;
+    void escreveCampos(bool novo) override;
+    QString perguntaExclusao() const override;
+    void aposExclusao(int posicao) override;
+    std::optional<mailing::Criterio> criterioBusca(const QString &digitado) const override;
 };
