@@ -627,8 +627,7 @@ void frmClientes::cmdExcluir_Click()
         if (haLinhaPara(m_Data1->recordCount() != 0, temLinhaAtual(), clientes::MsgSemRegistroExclusao,
                         clientes::MsgSelecioneExclusao)) {
             const QString codigo = m_txtCodigo->text();
-            if (ui::msgBox(clientes::PerguntaExclusao(codigo, m_txtNome->text()), ui::Buttons::YesNo,
-                           ui::Icon::Question, windowTitle(), 1, this) == ui::Answer::Yes) {
+            if (confirma(clientes::PerguntaExclusao(codigo, m_txtNome->text()))) {
                 clientes::ExcluiCliente(m_banco, codigo);
                 m_Data1->requery();
                 releia();
@@ -676,8 +675,7 @@ void frmClientes::cmdCheques_Click()
         const QString codigo = m_txtCodigo->text();
         if (codigo.isEmpty()) return;
         if (!Tessar::ObjAcesso().TemPermissao(clientes::AreaCheques, QStringLiteral("R"))) return;
-        if (ui::msgBox(clientes::PerguntaCheques, ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) !=
-            ui::Answer::Yes)
+        if (!confirma(clientes::PerguntaCheques))
             return;
         relatorio(QStringLiteral("che006.rpt"), QStringLiteral("{CHEQUES_RECEBIDOS.RESPONSAVEL}=") + db::quote(codigo));
     });

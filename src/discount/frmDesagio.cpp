@@ -272,8 +272,7 @@ void frmDesagio::cmdDesagio_Click()
         const int codigo = m_dtCheque->value(QStringLiteral("Codigo")).toInt();
         bool achou = false;
         if (m_dtCheque->value(QStringLiteral("Desagio")).toString() == QLatin1String("*")) {
-            if (ui::msgBox(QStringLiteral("Deseja remover o deságio do cheque selecionado?"), ui::Buttons::YesNo,
-                           ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+            if (!confirma(QStringLiteral("Deseja remover o deságio do cheque selecionado?")))
                 return;
             achou = discount::DesmarcaCheque(m_banco, codigo);
         } else {
@@ -317,8 +316,7 @@ void frmDesagio::cmdDesagioTodos_Click()
 void frmDesagio::cmdRelatorio_Click()
 {
     trataSemLugar([&] {
-        if (ui::msgBox(QStringLiteral("Confirma a impressão dos cheques em deságio ?"), ui::Buttons::YesNo,
-                       ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+        if (!confirma(QStringLiteral("Confirma a impressão dos cheques em deságio ?")))
             return;
         Tessar::ImprimeRelatorio(QStringLiteral("CHE003"), discount::FormulaDesagio, QString());
     });
@@ -327,9 +325,7 @@ void frmDesagio::cmdRelatorio_Click()
 void frmDesagio::cmdOk_Click()
 {
     trataSemLugar([&] {
-        if (ui::msgBox(QStringLiteral("Deseja Confirmar o Deságio?") + QChar(13) +
-                           QStringLiteral("Atenção: Os cheques serão liqüidados com o valor após o deságio!"),
-                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+        if (!confirma(QStringLiteral("Deseja Confirmar o Deságio?") + QChar(13) + QStringLiteral("Atenção: Os cheques serão liqüidados com o valor após o deságio!")))
             return;
         ui::Ampulheta ampulheta;
         // All marked cheques or, on an error, none: the error is reported and the window stays open.

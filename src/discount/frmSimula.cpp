@@ -458,8 +458,7 @@ void frmSimula::cmdExcluir_Click()
                          QStringLiteral("Selecione um registro para exclusão !")))
             return;
         const int id = m_dtCheque->value(QStringLiteral("id")).toInt();
-        if (ui::msgBox(QStringLiteral("Confirma a exclusão deste registro ?"), ui::Buttons::YesNo,
-                       ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+        if (!confirma(QStringLiteral("Confirma a exclusão deste registro ?")))
             return;
         Tessar::ExecutaSQL(QStringLiteral("DELETE * FROM SIMULA WHERE ID = ?"), {id});
         atualizaLista();
@@ -473,8 +472,7 @@ void frmSimula::cmdOpcoes_Click()
             informa(QStringLiteral("Não há registros para exclusão !"));
             return;
         }
-        if (ui::msgBox(QStringLiteral("Confirma a exclusão de TODOS os registros da simulação ?"),
-                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+        if (!confirma(QStringLiteral("Confirma a exclusão de TODOS os registros da simulação ?")))
             return;
         Tessar::ExecutaSQL(QStringLiteral("DELETE * FROM SIMULA"));
         atualizaLista();
@@ -483,7 +481,7 @@ void frmSimula::cmdOpcoes_Click()
 
 void frmSimula::imprime(const QString &pergunta, const QString &arquivo)
 {
-    if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+    if (!confirma(pergunta))
         return;
     m_rptCheques.setSelectionFormula(QString());
     m_rptCheques.setSortFields({});

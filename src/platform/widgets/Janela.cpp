@@ -124,9 +124,9 @@ QAbstractButton *Janela::botaoCancelar() const
     return m_cancelar;
 }
 
-bool Janela::confirmaCancelar()
+bool Janela::confirma(const QString &pergunta)
 {
-    return msgBox(m_pergunta, Buttons::YesNo, Icon::Question, windowTitle(), 1, this) == Answer::Yes;
+    return msgBox(pergunta, Buttons::YesNo, Icon::Question, windowTitle(), 1, this) == Answer::Yes;
 }
 
 void Janela::informa(const QString &texto)

@@ -92,8 +92,10 @@ class Janela : public QDialog
     // What the close box does during an entry, and the cancel question's text.
     void setFechoEmEdicao(FechoEmEdicao fecho) { m_fecho = fecho; }
     void setPerguntaCancelar(const QString &texto) { m_pergunta = texto; }
-    // Asks the cancel question titled with the window's caption; true on Yes.
-    bool confirmaCancelar();
+    // Asks a yes/no question titled with the window's caption; true on Yes.
+    bool confirma(const QString &pergunta);
+    // Asks the cancel question (see setPerguntaCancelar).
+    bool confirmaCancelar() { return confirma(m_pergunta); }
     // A message of information titled with the window's caption.
     void informa(const QString &texto);
     // Whether a command that acts on the current row can go on: with no rows, or no current one,
