@@ -201,6 +201,21 @@ QString bracket(const QString &name)
 
 std::atomic<int> snapshotCounter{0};
 
+// The keys a key statement answers, in its order.
+std::vector<qint64> readKeyColumn(Statement &st)
+{
+    std::vector<qint64> out;
+    while (st.step())
+        out.push_back(sqlite3_column_int64(st.get(), 0));
+    return out;
+}
+
+// Keys in ascending order are found by a binary search.
+bool strictlyAscending(const std::vector<qint64> &keys)
+{
+    return std::adjacent_find(keys.begin(), keys.end(), [](qint64 a, qint64 b) { return a >= b; }) == keys.end();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -228,10 +243,8 @@ struct Recordset::Impl {
     QVariantList params;
 
     bool keyset = false;
-    QString baseTable; // stored spelling, keyset only
-    QString keyExpr;
-    QString keySql, pageHead, findHead, innerFindHead;
-    QVariantList keyParams, pageParams, findParams, innerFindParams;
+    // The statements that read the set: planned over its base table, or over the snapshot's table.
+    detail::KeysetPlan plan;
     QString snapshotName; // temporary table of a snapshot
     QString translatedSql;
     QList<Column> columns;
@@ -244,8 +257,6 @@ struct Recordset::Impl {
     mutable bool lazy = false;
     int lazyTotal = 0;
     qint64 lazyMax = 0;
-    QString chunkSql, countSql;
-    QVariantList chunkParams;
     mutable bool keysAscending = true;
     mutable std::vector<int> byKey; // positions ordered by key, built when first needed
     mutable QSet<qint64> deletedKeys;
@@ -306,18 +317,14 @@ struct Recordset::Impl {
 
     void readKeysNow()
     {
-        std::vector<qint64> got;
-        Statement st(conn(), keySql);
-        st.bind(keyParams);
-        while (st.step())
-            got.push_back(sqlite3_column_int64(st.get(), 0));
-        adoptKeys(std::move(got));
+        Statement st(conn(), plan.keySql);
+        st.bind(plan.keyParams);
+        adoptKeys(readKeyColumn(st));
     }
 
     void adoptKeys(std::vector<qint64> got)
     {
-        keysAscending = std::adjacent_find(got.begin(), got.end(), [](qint64 a, qint64 b) { return a >= b; }) ==
-                        got.end();
+        keysAscending = strictlyAscending(got);
         if (provisional()) {
             // Rows that tie in the order may come in another order than the LIMIT gave them.
             keptFirstPage = got.size() >= firstKeys.size() && std::equal(firstKeys.begin(), firstKeys.end(), got.begin());
@@ -356,8 +363,8 @@ struct Recordset::Impl {
     {
         constexpr int Chunk = 65536;
         while (lazy && int(keys.size()) <= p) {
-            Statement st(conn(), chunkSql);
-            QVariantList ps = chunkParams;
+            Statement st(conn(), plan.chunkSql);
+            QVariantList ps;
             ps << (keys.empty() ? std::numeric_limits<qint64>::min() : keys.back()) << lazyMax << Chunk;
             st.bind(ps);
             int got = 0;
@@ -421,15 +428,16 @@ struct Recordset::Impl {
         cancelBackground();
         dropSnapshot();
         keyset = false;
-        baseTable.clear();
+        // Not the whole plan: a set whose open fails reads on with the statements it had.
+        plan.baseTable.clear();
         columns.clear();
-        chunkSql.clear();
-        countSql.clear();
+        plan.chunkSql.clear();
+        plan.countSql.clear();
         const QString translated = translate(dialectSql());
         translatedSql = translated;
-        plan(translated);
+        planSource(translated);
         if (keyset) {
-            readColumns(pageHead + QStringLiteral("(NULL)"), pageParams);
+            readColumns(plan.pageHead + QStringLiteral("(NULL)"), plan.pageParams);
         } else {
             makeSnapshot(translated);
         }
@@ -462,14 +470,11 @@ struct Recordset::Impl {
         runRaw(conn(), QStringLiteral("CREATE TEMP TABLE ") + bracket(snapshotName) + QStringLiteral(" (") +
                    defs.join(QStringLiteral(", ")) + QLatin1Char(')'));
         runRaw(conn(), QStringLiteral("INSERT INTO ") + t + QLatin1Char(' ') + translated, params);
-        keyExpr = QStringLiteral("rowid");
-        keySql = QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(" ORDER BY rowid");
-        keyParams.clear();
-        pageHead = QStringLiteral("SELECT rowid, * FROM ") + t + QStringLiteral(" WHERE rowid IN ");
-        pageParams.clear();
-        findHead = QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(" WHERE ");
-        findParams.clear();
-        innerFindHead.clear();
+        plan = {};
+        plan.keyExpr = QStringLiteral("rowid");
+        plan.keySql = QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(" ORDER BY rowid");
+        plan.pageHead = QStringLiteral("SELECT rowid, * FROM ") + t + QStringLiteral(" WHERE rowid IN ");
+        plan.findHead = QStringLiteral("SELECT rowid FROM ") + t + QStringLiteral(" WHERE ");
     }
 
     void remakeSnapshot()
@@ -489,7 +494,7 @@ struct Recordset::Impl {
         if (const char *tab = sqlite3_column_table_name(st, i)) c.table = QString::fromUtf8(tab);
         if (const char *org = sqlite3_column_origin_name(st, i)) c.origin = QString::fromUtf8(org);
         c.kind = detail::kindOfDeclared(sqlite3_column_decltype(st, i));
-        c.writable = keyset && !c.origin.isEmpty() && sameName(c.table, baseTable);
+        c.writable = keyset && !c.origin.isEmpty() && sameName(c.table, plan.baseTable);
         return c;
     }
 
@@ -513,24 +518,12 @@ struct Recordset::Impl {
     }
 
     // Leaves keyset false for a source read as a snapshot.
-    void plan(const QString &sql)
+    void planSource(const QString &sql)
     {
         auto p = detail::planKeyset(conn(), sql, params);
         if (!p) return;
         keyset = true;
-        baseTable = std::move(p->baseTable);
-        keyExpr = std::move(p->keyExpr);
-        keySql = std::move(p->keySql);
-        keyParams = std::move(p->keyParams);
-        chunkSql = std::move(p->chunkSql);
-        countSql = std::move(p->countSql);
-        chunkParams.clear();
-        pageHead = std::move(p->pageHead);
-        pageParams = std::move(p->pageParams);
-        findHead = std::move(p->findHead);
-        findParams = std::move(p->findParams);
-        innerFindHead = std::move(p->innerFindHead);
-        innerFindParams = std::move(p->innerFindParams);
+        plan = std::move(*p);
     }
 
     // Names and kinds of the result's columns, from a statement prepared but not run.
@@ -551,12 +544,11 @@ struct Recordset::Impl {
         pages.clear();
         keysAscending = true;
         lazy = false;
-        if (!chunkSql.isEmpty()) {
+        if (!plan.chunkSql.isEmpty()) {
             // One read of the count, the highest key and the first chunk, as one snapshot.
             runRaw(conn(), QStringLiteral("SAVEPOINT recordset_open"));
             try {
-                Statement st(conn(), countSql);
-                st.bind(chunkParams);
+                Statement st(conn(), plan.countSql); // the chunks' statements have no parameters
                 if (st.step()) {
                     lazyTotal = sqlite3_column_int(st.get(), 0);
                     lazyMax = sqlite3_column_int64(st.get(), 1);
@@ -578,18 +570,15 @@ struct Recordset::Impl {
         }
         if (keyset) {
             // Read when first needed, or by a grid's first page; the query's faults still show at open.
-            Statement check(conn(), keySql);
+            Statement check(conn(), plan.keySql);
             keysState = Keys::Pending;
             pos = 0;
             return;
         }
-        Statement st(conn(), keySql);
-        st.bind(keyParams);
-        while (st.step()) {
-            const qint64 k = sqlite3_column_int64(st.get(), 0);
-            if (!keys.empty() && k <= keys.back()) keysAscending = false;
-            keys.push_back(k);
-        }
+        Statement st(conn(), plan.keySql);
+        st.bind(plan.keyParams);
+        keys = readKeyColumn(st);
+        keysAscending = strictlyAscending(keys);
         keys.shrink_to_fit();
         pos = keys.empty() ? -1 : 0;
     }
@@ -603,7 +592,7 @@ struct Recordset::Impl {
         QString in;
         in.reserve(int(wanted.size()) * 2 + 2);
         in += QLatin1Char('(');
-        QVariantList ps = pageParams;
+        QVariantList ps = plan.pageParams;
         for (size_t i = 0; i < wanted.size(); ++i) {
             in += i ? QLatin1String(",?") : QLatin1String("?");
             ps << wanted[i];
@@ -611,12 +600,12 @@ struct Recordset::Impl {
         in += QLatin1Char(')');
         std::unique_ptr<Statement> st;
         try {
-            st = std::make_unique<Statement>(conn(), pageHead + in);
+            st = std::make_unique<Statement>(conn(), plan.pageHead + in);
         } catch (const EngineError &e) {
             // A snapshot made inside a transaction that was then rolled back went with it: made again.
             if (keyset || e.number() != err::NoSuchTable) throw;
             const_cast<Impl *>(this)->remakeSnapshot();
-            st = std::make_unique<Statement>(conn(), pageHead + in);
+            st = std::make_unique<Statement>(conn(), plan.pageHead + in);
         }
         st->bind(ps);
         const int n = int(columns.size());
@@ -765,6 +754,24 @@ struct Recordset::Impl {
         if (pos < 0 || pos >= count()) raise(err::NoCurrentRecord);
     }
 
+    // What every write checks first, in this order; an edit left pending is dropped.
+    void prepareWrite()
+    {
+        if (!keyset) raise(err::ReadOnly);
+        ensureKeys(); // a row written now must not be read among the source's keys too
+        discardEdit();
+    }
+
+    // The same for a write to the current row, whose key it answers.
+    qint64 prepareRowWrite()
+    {
+        prepareWrite();
+        requireCurrent();
+        const qint64 k = key(pos);
+        if (deletedKeys.contains(k)) raise(err::RecordDeleted);
+        return k;
+    }
+
     // Steps from p in direction dir past rows that are gone; returns -1 or count() at the ends.
     int skipDeleted(int p, int dir) const
     {
@@ -855,13 +862,13 @@ bool Recordset::findFirst(const QString &condition, const QVariantList &params)
     std::unique_ptr<Statement> st;
     QVariantList all;
     try {
-        st = std::make_unique<Statement>(d->conn(), d->findHead + cond);
-        all = d->findParams;
+        st = std::make_unique<Statement>(d->conn(), d->plan.findHead + cond);
+        all = d->plan.findParams;
     } catch (const EngineError &) {
-        if (d->innerFindHead.isEmpty()) throw;
+        if (d->plan.innerFindHead.isEmpty()) throw;
         try {
-            st = std::make_unique<Statement>(d->conn(), d->innerFindHead + cond);
-            all = d->innerFindParams;
+            st = std::make_unique<Statement>(d->conn(), d->plan.innerFindHead + cond);
+            all = d->plan.innerFindParams;
         } catch (const EngineError &) {
             st.reset();
         }
@@ -927,9 +934,7 @@ void Recordset::setValue(const QString &field, const QVariant &value)
 
 void Recordset::addNew()
 {
-    if (!d->keyset) raise(err::ReadOnly);
-    d->ensureKeys(); // a row written now must not be read among the source's keys too
-    d->discardEdit();
+    d->prepareWrite();
     d->editMode = Impl::EditMode::Add;
     d->buffer = QVariantList(d->columns.size());
     d->changed.assign(size_t(d->columns.size()), false);
@@ -937,13 +942,8 @@ void Recordset::addNew()
 
 void Recordset::edit()
 {
-    if (!d->keyset) raise(err::ReadOnly);
-    d->ensureKeys();
-    d->discardEdit();
-    d->requireCurrent();
+    const qint64 k = d->prepareRowWrite();
     // Edit starts from the row as it stands now, not as the page cache last saw it.
-    const qint64 k = d->key(d->pos);
-    if (d->deletedKeys.contains(k)) raise(err::RecordDeleted);
     const auto got = d->fetch({k});
     if (!got.contains(k)) {
         d->markDeleted(d->pos);
@@ -965,7 +965,7 @@ void Recordset::update()
             names << bracket(d->columns[i].origin);
             values << d->buffer.at(i);
         }
-    const QString table = bracket(d->baseTable);
+    const QString table = bracket(d->plan.baseTable);
     if (d->editMode == Impl::EditMode::Add) {
         QString sql;
         if (names.isEmpty()) {
@@ -1018,13 +1018,8 @@ void Recordset::cancelUpdate()
 
 void Recordset::deleteCurrent()
 {
-    if (!d->keyset) raise(err::ReadOnly);
-    d->ensureKeys();
-    d->discardEdit();
-    d->requireCurrent();
-    const qint64 k = d->key(d->pos);
-    if (d->deletedKeys.contains(k)) raise(err::RecordDeleted);
-    d->db.execute(QStringLiteral("DELETE FROM ") + bracket(d->baseTable) + QStringLiteral(" WHERE rowid = ?"),
+    const qint64 k = d->prepareRowWrite();
+    d->db.execute(QStringLiteral("DELETE FROM ") + bracket(d->plan.baseTable) + QStringLiteral(" WHERE rowid = ?"),
                   {k});
     d->markDeleted(d->pos);
 }
@@ -1060,11 +1055,9 @@ void Recordset::requery()
 
 void Recordset::setSource(const QString &source, const QVariantList &params)
 {
-    d->discardEdit();
     d->source = source;
     d->params = params;
-    d->noMatch = false;
-    d->open();
+    requery();
 }
 
 QString Recordset::source() const
@@ -1136,10 +1129,9 @@ bool Recordset::loadInBackground(QObject *receiver, std::function<void()> whenCo
     }
     std::vector<qint64> first;
     {
-        Statement st(d->conn(), d->keySql + QStringLiteral(" LIMIT %1").arg(PageRows + 1));
-        st.bind(d->keyParams);
-        while (st.step())
-            first.push_back(sqlite3_column_int64(st.get(), 0));
+        Statement st(d->conn(), d->plan.keySql + QStringLiteral(" LIMIT %1").arg(PageRows + 1));
+        st.bind(d->plan.keyParams);
+        first = readKeyColumn(st);
     }
     if (int(first.size()) <= PageRows) {
         d->adoptKeys(std::move(first));
@@ -1154,11 +1146,10 @@ bool Recordset::loadInBackground(QObject *receiver, std::function<void()> whenCo
     Impl *impl = d.get();
     d->job = std::make_unique<detail::BackgroundJob>(
         d->h(), d->path(),
-        [keys, sql = d->keySql, params = d->keyParams](Connection &c) {
+        [keys, sql = d->plan.keySql, params = d->plan.keyParams](Connection &c) {
             Statement st(c.db, sql, c.path);
             st.bind(params);
-            while (st.step())
-                keys->push_back(sqlite3_column_int64(st.get(), 0));
+            *keys = readKeyColumn(st);
         },
         receiver,
         [impl](std::exception_ptr) {

@@ -31,7 +31,8 @@ bool sameName(const QString &a, const QString &b);
 
 // The statements of a keyset over the base table: its keys in the source's order, a page of rows
 // by key, and a find within the set. A plain table in the order its rows were added also reads
-// its keys a chunk at a time (chunkSql and countSql not empty).
+// its keys a chunk at a time (chunkSql and countSql not empty, with no parameters of the source).
+// A snapshot's temporary table is read through the same statements, with no base table.
 struct KeysetPlan {
     QString baseTable; // stored spelling
     QString keyExpr;
