@@ -213,7 +213,8 @@ std::vector<qint64> readKeyColumn(Statement &st)
 // Keys in ascending order are found by a binary search.
 bool strictlyAscending(const std::vector<qint64> &keys)
 {
-    return std::adjacent_find(keys.begin(), keys.end(), [](qint64 a, qint64 b) { return a >= b; }) == keys.end();
+    return std::adjacent_find(keys.begin(), keys.end(), [](qint64 a, qint64 b) { return a >= b; }) ==
+           keys.end();
 }
 
 } // namespace
@@ -1019,7 +1020,8 @@ void Recordset::cancelUpdate()
 void Recordset::deleteCurrent()
 {
     const qint64 k = d->prepareRowWrite();
-    d->db.execute(QStringLiteral("DELETE FROM ") + bracket(d->plan.baseTable) + QStringLiteral(" WHERE rowid = ?"),
+    d->db.execute(QStringLiteral("DELETE FROM ") + bracket(d->plan.baseTable) +
+                      QStringLiteral(" WHERE rowid = ?"),
                   {k});
     d->markDeleted(d->pos);
 }

@@ -419,6 +419,56 @@ class tst_Recordset : public QObject
         QCOMPARE(rs.recordCount(), 0);
     }
 
+    // The checks every write makes first, in their order, and the pending edit each one drops.
+    void writeChecks_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("number");
+        const QString snapshot = "SELECT DISTINCT SACADO FROM CHEQUES_RECEBIDOS";
+        const QString ordered = "SELECT * FROM CHEQUES_RECEBIDOS ORDER BY SACADO";
+        QTest::newRow("snapshot edit past the end") << snapshot << true << "edit" << db::err::ReadOnly;
+        QTest::newRow("snapshot delete past the end") << snapshot << true << "delete" << db::err::ReadOnly;
+        QTest::newRow("snapshot add") << snapshot << false << "add" << db::err::ReadOnly;
+        QTest::newRow("table edit past the end")
+            << "CHEQUES_RECEBIDOS" << true << "edit" << db::err::NoCurrentRecord;
+        QTest::newRow("ordered delete past the end")
+            << ordered << true << "delete" << db::err::NoCurrentRecord;
+        QTest::newRow("table add past the end") << "CHEQUES_RECEBIDOS" << true << "add" << 0;
+        QTest::newRow("table edit over an edit") << "CHEQUES_RECEBIDOS" << false << "edit" << 0;
+        QTest::newRow("ordered add over an edit") << ordered << false << "add" << 0;
+        QTest::newRow("ordered delete over an edit") << ordered << false << "delete" << 0;
+    }
+    void writeChecks()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, atEnd);
+        QFETCH(QString, write);
+        QFETCH(int, number);
+        Small s(3);
+        Recordset rs(s.db, source);
+        if (atEnd) {
+            rs.moveLast();
+            rs.moveNext();
+        } else if (rs.updatable()) {
+            rs.edit();
+            rs.setValue("SACADO", "PENDENTE");
+        }
+        QCOMPARE(engineError([&] {
+                     if (write == "add")
+                         rs.addNew();
+                     else if (write == "edit")
+                         rs.edit();
+                     else
+                         rs.deleteCurrent();
+                 }),
+                 number);
+        QCOMPARE(rs.editing(), number == 0 && write != "delete");
+        if (rs.editing()) QVERIFY(rs.value("SACADO").toString() != "PENDENTE");
+        QCOMPARE(s.db.scalar("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS WHERE SACADO = 'PENDENTE'").toInt(), 0);
+    }
+
     void joinedListWritesItsTable()
     {
         Small s(10);
