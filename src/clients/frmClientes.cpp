@@ -675,8 +675,7 @@ void frmClientes::cmdCheques_Click()
         const QString codigo = m_txtCodigo->text();
         if (codigo.isEmpty()) return;
         if (!Tessar::ObjAcesso().TemPermissao(clientes::AreaCheques, QStringLiteral("R"))) return;
-        if (!confirma(clientes::PerguntaCheques))
-            return;
+        if (!confirma(clientes::PerguntaCheques)) return;
         relatorio(QStringLiteral("che006.rpt"), QStringLiteral("{CHEQUES_RECEBIDOS.RESPONSAVEL}=") + db::quote(codigo));
     });
 }

@@ -272,8 +272,7 @@ void frmDesagio::cmdDesagio_Click()
         const int codigo = m_dtCheque->value(QStringLiteral("Codigo")).toInt();
         bool achou = false;
         if (m_dtCheque->value(QStringLiteral("Desagio")).toString() == QLatin1String("*")) {
-            if (!confirma(QStringLiteral("Deseja remover o deságio do cheque selecionado?")))
-                return;
+            if (!confirma(QStringLiteral("Deseja remover o deságio do cheque selecionado?"))) return;
             achou = discount::DesmarcaCheque(m_banco, codigo);
         } else {
             const auto valor = m_dtCheque->currency(QStringLiteral("Valor")).value_or(db::Currency());
@@ -316,8 +315,7 @@ void frmDesagio::cmdDesagioTodos_Click()
 void frmDesagio::cmdRelatorio_Click()
 {
     trataSemLugar([&] {
-        if (!confirma(QStringLiteral("Confirma a impressão dos cheques em deságio ?")))
-            return;
+        if (!confirma(QStringLiteral("Confirma a impressão dos cheques em deságio ?"))) return;
         Tessar::ImprimeRelatorio(QStringLiteral("CHE003"), discount::FormulaDesagio, QString());
     });
 }
@@ -325,7 +323,8 @@ void frmDesagio::cmdRelatorio_Click()
 void frmDesagio::cmdOk_Click()
 {
     trataSemLugar([&] {
-        if (!confirma(QStringLiteral("Deseja Confirmar o Deságio?") + QChar(13) + QStringLiteral("Atenção: Os cheques serão liqüidados com o valor após o deságio!")))
+        if (!confirma(QStringLiteral("Deseja Confirmar o Deságio?") + QChar(13) +
+                      QStringLiteral("Atenção: Os cheques serão liqüidados com o valor após o deságio!")))
             return;
         ui::Ampulheta ampulheta;
         // All marked cheques or, on an error, none: the error is reported and the window stays open.

@@ -458,8 +458,7 @@ void frmSimula::cmdExcluir_Click()
                          QStringLiteral("Selecione um registro para exclusão !")))
             return;
         const int id = m_dtCheque->value(QStringLiteral("id")).toInt();
-        if (!confirma(QStringLiteral("Confirma a exclusão deste registro ?")))
-            return;
+        if (!confirma(QStringLiteral("Confirma a exclusão deste registro ?"))) return;
         Tessar::ExecutaSQL(QStringLiteral("DELETE * FROM SIMULA WHERE ID = ?"), {id});
         atualizaLista();
     });
@@ -472,8 +471,7 @@ void frmSimula::cmdOpcoes_Click()
             informa(QStringLiteral("Não há registros para exclusão !"));
             return;
         }
-        if (!confirma(QStringLiteral("Confirma a exclusão de TODOS os registros da simulação ?")))
-            return;
+        if (!confirma(QStringLiteral("Confirma a exclusão de TODOS os registros da simulação ?"))) return;
         Tessar::ExecutaSQL(QStringLiteral("DELETE * FROM SIMULA"));
         atualizaLista();
     });
@@ -481,8 +479,7 @@ void frmSimula::cmdOpcoes_Click()
 
 void frmSimula::imprime(const QString &pergunta, const QString &arquivo)
 {
-    if (!confirma(pergunta))
-        return;
+    if (!confirma(pergunta)) return;
     m_rptCheques.setSelectionFormula(QString());
     m_rptCheques.setSortFields({});
     Tessar::ExibeRelatorioDaJanela(m_rptCheques, this, TituloSimula, arquivo);
