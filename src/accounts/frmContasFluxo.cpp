@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,15 +47,10 @@ bool pode(const QString &letra)
     return Tessar::ObjAcesso().TemPermissao(Area, letra);
 }
 
-// The grid's columns, left to right: caption, column, width in twips.
-struct Coluna {
-    const char *legenda;
-    const char *campo;
-    int largura;
-};
-const Coluna Colunas[] = {{"Data", "DATA", 1305},         {"Concilia", "CONCILIA", 660},
-                          {"Nº Cheque", "CHEQUE", 960},   {"Descrição", "DESCRICAO", 4335},
-                          {"Valor", "VALOR", 1140},       {"Tipo", "DC", 420}};
+// The grid's columns, left to right.
+const ui::ColunaGrade Colunas[] = {{"DATA", "Data", 1305},       {"CONCILIA", "Concilia", 660},
+                                   {"CHEQUE", "Nº Cheque", 960}, {"DESCRICAO", "Descrição", 4335},
+                                   {"VALOR", "Valor", 1140},     {"DC", "Tipo", 420}};
 
 QLineEdit *caixaMoeda(QWidget *pai, const char *nome)
 {
@@ -354,21 +348,7 @@ void frmContasFluxo::Carrega(const QString &fonte, bool ultima)
         m_base = std::make_unique<db::Recordset>(m_banco, fonte);
     // The first page is shown at once; the rest of the keys are read aside.
     m_modelo->setRecordset(m_base.get());
-    // Only the grid's own columns show, in its order, with its captions and widths.
-    QStringList legendas(m_modelo->columnCount());
-    QHeaderView *cabecalho = m_Grid1->horizontalHeader();
-    for (int i = 0; i < m_modelo->columnCount(); ++i)
-        m_Grid1->setColumnHidden(i, true);
-    int posicao = 0;
-    for (const Coluna &c : Colunas) {
-        const int i = m_base->fieldIndex(QString::fromLatin1(c.campo));
-        if (i < 0) continue;
-        legendas[i] = QString::fromUtf8(c.legenda);
-        m_Grid1->setColumnHidden(i, false);
-        m_Grid1->setColumnWidth(i, ui::twipsToPixels(c.largura));
-        cabecalho->moveSection(cabecalho->visualIndex(i), posicao++);
-    }
-    m_modelo->setCaptions(legendas);
+    m_Grid1->mostraSomente(Colunas);
     m_modelo->setColumnFormat(m_base->fieldIndex(QStringLiteral("VALOR")), db::RecordsetModel::Format::Money);
     m_base->moveFirst();
     if (ultima && m_modelo->loading()) {

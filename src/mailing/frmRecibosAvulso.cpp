@@ -7,7 +7,6 @@
 #include "platform/os/Os.h"
 #include "platform/widgets/EnterAsTab.h"
 #include "platform/widgets/Grade.h"
-#include "platform/widgets/Twips.h"
 #include "shell/services/Tessar.h"
 #include "mailing/FonteAberta.h"
 #include "mailing/Localizar.h"
@@ -17,13 +16,8 @@
 namespace
 {
 
-struct Coluna {
-    const char *campo;
-    const char *legenda;
-    int largura; // twips
-};
 // The grid's columns; the table's other columns are not shown.
-const Coluna Colunas[] = {
+const ui::ColunaGrade Colunas[] = {
     {"CÓDIGO", "Código", 780},
     {"NOME", "Recebemos de", 3600},
     {"DATA", "Data", 1320},
@@ -44,19 +38,7 @@ frmRecibosAvulso::frmRecibosAvulso(QWidget *parent)
 void frmRecibosAvulso::AtzGrid()
 {
     m_colunaAtual = std::max(0, m_Data1->fieldIndex(QStringLiteral("NOME")));
-    QStringList legendas;
-    for (int i = 0; i < m_modelo->columnCount(); ++i)
-        legendas << QString();
-    for (int i = 0; i < m_modelo->columnCount(); ++i)
-        m_DBGrid1->setColumnHidden(i, true);
-    for (const Coluna &c : Colunas) {
-        const int i = m_Data1->fieldIndex(QString::fromUtf8(c.campo));
-        if (i < 0) continue;
-        legendas[i] = QString::fromUtf8(c.legenda);
-        m_DBGrid1->setColumnHidden(i, false);
-        m_DBGrid1->setColumnWidth(i, ui::twipsToPixels(c.largura));
-    }
-    m_modelo->setCaptions(legendas);
+    m_DBGrid1->mostraSomente(Colunas);
 }
 
 bool frmRecibosAvulso::guarda(Acao)

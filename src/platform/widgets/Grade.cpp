@@ -6,7 +6,9 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
+#include "platform/widgets/Twips.h"
 
 #include <cmath>
 
@@ -71,6 +73,25 @@ void Grade::vincula(db::RecordsetModel *modelo)
     connect(modelo, &QAbstractItemModel::modelReset, this, &Grade::garanteLarguras);
     connect(modelo, &QAbstractItemModel::headerDataChanged, this, &Grade::garanteLarguras);
     garanteLarguras();
+}
+
+void Grade::mostraSomente(std::span<const ColunaGrade> colunas)
+{
+    if (!m_modelo || !m_modelo->recordset()) return;
+    const db::Recordset &dados = *m_modelo->recordset();
+    QStringList legendas(m_modelo->columnCount());
+    for (int i = 0; i < m_modelo->columnCount(); ++i)
+        setColumnHidden(i, true);
+    int posicao = 0;
+    for (const ColunaGrade &c : colunas) {
+        const int i = dados.fieldIndex(QString::fromUtf8(c.campo));
+        if (i < 0) continue;
+        legendas[i] = QString::fromUtf8(c.legenda);
+        setColumnHidden(i, false);
+        setColumnWidth(i, twipsToPixels(c.largura));
+        horizontalHeader()->moveSection(horizontalHeader()->visualIndex(i), posicao++);
+    }
+    m_modelo->setCaptions(legendas);
 }
 
 void Grade::mostraLinhaAtual(int coluna)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTableView>
 
+#include <span>
+
 namespace db
 {
 class RecordsetModel;
@@ -10,6 +12,13 @@ class RecordsetModel;
 
 namespace ui
 {
+
+// A column a window lists: the set's field, its heading and its least width in twips (UTF-8 texts).
+struct ColunaGrade {
+    const char *campo;
+    const char *legenda;
+    int largura;
+};
 
 // The system's grid: whole rows, read-only, no row numbers, no wrapping, and Tab leaves it.
 // A column is never narrower than its heading (while the heading row shows) nor than the widest
@@ -28,6 +37,10 @@ class Grade : public QTableView
     // first one shown), after the window moved the set itself; none when the set stands at BOF/EOF.
     // A row past the rows the grid holds yet is shown once the rest of the set has come.
     void mostraLinhaAtual(int coluna = -1);
+
+    // Only the listed fields of the bound set show, in the list's order, with its headings and least
+    // widths; the set's other columns hide, and a listed field the set lacks is passed over.
+    void mostraSomente(std::span<const ColunaGrade> colunas);
 
     // The least width of a column at the grid's font.
     int larguraMinima(int coluna) const;

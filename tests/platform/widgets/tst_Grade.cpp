@@ -119,6 +119,28 @@ class tst_Grade : public QObject
         grade.setColumnHidden(valor, false);
         QVERIFY(grade.columnWidth(valor) >= larguraDoTexto(grade, QStringLiteral("999.999.999,99")));
     }
+
+    // Only the listed fields show, left to right in the list's order, with their headings; a
+    // field the set lacks is passed over and the given width is a least width.
+    void soAsColunasListadas()
+    {
+        db::Recordset rs(m_banco, QStringLiteral("SELECT * FROM T ORDER BY CODIGO"));
+        db::RecordsetModel modelo(&rs);
+        ui::Grade grade(nullptr, QStringLiteral("grade"), &modelo);
+        const ui::ColunaGrade colunas[] = {
+            {"NOME", "Nome", 3000}, {"FALTA", "Falta", 500}, {"CODIGO", "Código", 100}};
+        grade.mostraSomente(colunas);
+        const int nome = rs.fieldIndex(QStringLiteral("NOME"));
+        const int codigo = rs.fieldIndex(QStringLiteral("CODIGO"));
+        QHeaderView *cabecalho = grade.horizontalHeader();
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            QCOMPARE(grade.isColumnHidden(c), c != nome && c != codigo);
+        QCOMPARE(cabecalho->logicalIndex(0), nome);
+        QCOMPARE(cabecalho->logicalIndex(1), codigo);
+        QCOMPARE(modelo.headerData(nome, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+        QCOMPARE(modelo.headerData(codigo, Qt::Horizontal).toString(), QStringLiteral("Código"));
+        QCOMPARE(grade.columnWidth(nome), 200); // 3,000 twips
+    }
 };
 
 QTEST_MAIN(tst_Grade)
