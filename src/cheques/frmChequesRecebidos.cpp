@@ -88,30 +88,14 @@ QString codigoAba(int indice)
     return codigo ? QString::fromLatin1(codigo) : cheques::TodosStatus;
 }
 
-// The grid's columns 0 to 14: caption and width in twips; column 15, the cheque's code, keeps
-// the grid's own caption and width.
-struct Coluna {
-    const char *legenda;
-    int largura;
+// The grid's columns 0 to 14; column 15, the cheque's code, keeps the grid's own caption and width.
+// Money columns are right-aligned in the program's money format.
+const ui::ColunaPosicional Colunas[] = {
+    {"Código", 1000},        {"Responsável", 3500}, {"CPF/CNPJ", 1900},    {"Sacado", 3500},
+    {"Banco", 800},          {"Agência", 1000},     {"Conta", 1000},       {"Cheque", 1000},
+    {"Dt. Base", 1100},      {"Vencimento", 1100},  {"Venc. Real", 1100},  {"Valor", 1500, true},
+    {"Líquido", 1500, true}, {"Status", 700},       {"Observações", 2500},
 };
-const std::array<Coluna, 15> Colunas = {{
-    {"Código", 1000},
-    {"Responsável", 3500},
-    {"CPF/CNPJ", 1900},
-    {"Sacado", 3500},
-    {"Banco", 800},
-    {"Agência", 1000},
-    {"Conta", 1000},
-    {"Cheque", 1000},
-    {"Dt. Base", 1100},
-    {"Vencimento", 1100},
-    {"Venc. Real", 1100},
-    {"Valor", 1500},
-    {"Líquido", 1500},
-    {"Status", 700},
-    {"Observações", 2500},
-}};
-constexpr int ColunaValor = 11, ColunaLiquido = 12;
 
 // A caption above its box, as the entry face shows every field.
 QVBoxLayout *campo(const QString &texto, QWidget *caixa, QWidget *pai)
@@ -876,15 +860,7 @@ void frmChequesRecebidos::AtzGrid()
 {
     trata(QStringLiteral("AtzGrid"), [&] {
         if (m_modelo->columnCount() <= 2) return;
-        QStringList legendas;
-        for (const Coluna &c : Colunas)
-            legendas << QString::fromUtf8(c.legenda);
-        m_modelo->setCaptions(legendas);
-        for (size_t i = 0; i < Colunas.size(); ++i)
-            m_dgrCheques->setColumnWidth(int(i), ui::twipsToPixels(Colunas[i].largura));
-        // Money columns right-aligned in the program's money format.
-        m_modelo->setColumnFormat(ColunaValor, db::RecordsetModel::Format::Money);
-        m_modelo->setColumnFormat(ColunaLiquido, db::RecordsetModel::Format::Money);
+        m_dgrCheques->defineColunas(Colunas);
     });
 }
 

@@ -36,18 +36,13 @@ const QString LegendaConfigurar = QStringLiteral("Con&figurar Deságio");
 const QString LegendaGravar = QStringLiteral("&Gravar Configuração");
 
 // Grid columns, in the list query's order; the twentieth, Codigo, keeps the grid's defaults.
-struct Coluna {
-    const char *titulo;
-    int largura;
-    bool moeda;
-};
-const Coluna Colunas[] = {
-    {"Deságio", 1000, false},    {"Valor", 1000, true},        {"Vr. Atual", 1000, true},
-    {"Prazo", 800, false},       {"Desconto", 1000, true},     {"CPMF", 700, true},
-    {"Código", 1000, false},     {"Responsável", 3000, false}, {"CPF/CNPJ", 1900, false},
-    {"Sacado", 3000, false},     {"Banco", 800, false},        {"Agência", 950, false},
-    {"Conta", 1000, false},      {"Cheque", 1000, false},      {"Dt. Base", 1100, false},
-    {"Vencimento", 1100, false}, {"Venc. Real", 1100, false},  {"Status", 700, false},
+const ui::ColunaPosicional Colunas[] = {
+    {"Deságio", 1000, false},     {"Valor", 1000, true},        {"Vr. Atual", 1000, true},
+    {"Prazo", 800, false},        {"Desconto", 1000, true},     {"CPMF", 700, true},
+    {"Código", 1000, false},      {"Responsável", 3000, false}, {"CPF/CNPJ", 1900, false},
+    {"Sacado", 3000, false},      {"Banco", 800, false},        {"Agência", 950, false},
+    {"Conta", 1000, false},       {"Cheque", 1000, false},      {"Dt. Base", 1100, false},
+    {"Vencimento", 1100, false},  {"Venc. Real", 1100, false},  {"Status", 700, false},
     {"Observações", 2500, false},
 };
 
@@ -190,15 +185,7 @@ void frmDesagio::AtzGrid()
 {
     trataSemLugar([&] {
         if (m_modelo->columnCount() <= 2) return;
-        QStringList titulos;
-        int i = 0;
-        for (const Coluna &c : Colunas) {
-            titulos << QString::fromUtf8(c.titulo);
-            m_dgrCheques->setColumnWidth(i, ui::twipsToPixels(c.largura));
-            if (c.moeda) m_modelo->setColumnFormat(i, db::RecordsetModel::Format::Money);
-            ++i;
-        }
-        m_modelo->setCaptions(titulos);
+        m_dgrCheques->defineColunas(Colunas);
     });
 }
 

@@ -326,26 +326,13 @@ void frmSimula::AtzGrid()
 {
     trata(QStringLiteral("AtzGrid"), [&] {
         if (m_modelo->columnCount() <= 2) return;
-        struct Col {
-            Coluna coluna;
-            const char *titulo;
-            int largura;
-            bool moeda;
+        // DtBase to Prazo, in the list query's order.
+        static const ui::ColunaPosicional colunas[] = {
+            {"Dt. Base", 1300},      {"Vencimento", 1300},     {"Venc. Real", 1300},
+            {"Valor", 1200, true},   {"Deságio", 1200, true},  {"IOF", 1000, true},
+            {"Líquido", 1200, true}, {"Taxa (%)", 1000, true}, {"Prazo", 850},
         };
-        static const Col colunas[] = {
-            {DtBase, "Dt. Base", 1300, false},   {Vencimento, "Vencimento", 1300, false},
-            {VencReal, "Venc. Real", 1300, false}, {Valor, "Valor", 1200, true},
-            {VrDesagio, "Deságio", 1200, true},  {Iof, "IOF", 1000, true},
-            {Liquido, "Líquido", 1200, true},    {Taxa, "Taxa (%)", 1000, true},
-            {Prazo, "Prazo", 850, false},
-        };
-        QStringList titulos;
-        for (const Col &c : colunas) {
-            titulos << QString::fromUtf8(c.titulo);
-            m_dgrCheques->setColumnWidth(c.coluna, ui::twipsToPixels(c.largura));
-            if (c.moeda) m_modelo->setColumnFormat(c.coluna, db::RecordsetModel::Format::Money);
-        }
-        m_modelo->setCaptions(titulos);
+        m_dgrCheques->defineColunas(colunas);
         m_dgrCheques->setColumnHidden(PrazoD, true);
         m_dgrCheques->setColumnHidden(Id, true);
     });

@@ -94,6 +94,19 @@ void Grade::mostraSomente(std::span<const ColunaGrade> colunas)
     m_modelo->setCaptions(legendas);
 }
 
+void Grade::defineColunas(std::span<const ColunaPosicional> colunas)
+{
+    if (!m_modelo) return;
+    QStringList legendas;
+    for (const ColunaPosicional &c : colunas)
+        legendas << QString::fromUtf8(c.legenda);
+    m_modelo->setCaptions(legendas);
+    for (int i = 0; i < int(colunas.size()); ++i) {
+        setColumnWidth(i, twipsToPixels(colunas[size_t(i)].largura));
+        if (colunas[size_t(i)].moeda) m_modelo->setColumnFormat(i, db::RecordsetModel::Format::Money);
+    }
+}
+
 void Grade::mostraLinhaAtual(int coluna)
 {
     if (!m_modelo) return;

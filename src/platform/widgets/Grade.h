@@ -20,6 +20,14 @@ struct ColunaGrade {
     int largura;
 };
 
+// A column by its place in the set: its heading (UTF-8), its least width in twips, and whether it
+// shows money (db::RecordsetModel::Format::Money).
+struct ColunaPosicional {
+    const char *legenda;
+    int largura;
+    bool moeda = false;
+};
+
 // The system's grid: whole rows, read-only, no row numbers, no wrapping, and Tab leaves it.
 // A column is never narrower than its heading (while the heading row shows) nor than the widest
 // value of its kind at the grid's font (see db::RecordsetModel::WidestTextRole); a width the window
@@ -41,6 +49,9 @@ class Grade : public QTableView
     // Only the listed fields of the bound set show, in the list's order, with its headings and least
     // widths; the set's other columns hide, and a listed field the set lacks is passed over.
     void mostraSomente(std::span<const ColunaGrade> colunas);
+    // The set's first columns, in order, take these headings, least widths and formats; the rest
+    // keep theirs.
+    void defineColunas(std::span<const ColunaPosicional> colunas);
 
     // The least width of a column at the grid's font.
     int larguraMinima(int coluna) const;

@@ -141,6 +141,22 @@ class tst_Grade : public QObject
         QCOMPARE(modelo.headerData(codigo, Qt::Horizontal).toString(), QStringLiteral("Código"));
         QCOMPARE(grade.columnWidth(nome), 200); // 3,000 twips
     }
+
+    // The first columns take the listed headings, least widths and money format; the rest keep theirs.
+    void colunasPorPosicao()
+    {
+        db::Recordset rs(m_banco, QStringLiteral("SELECT TAXA, VALOR, NOME FROM T"));
+        db::RecordsetModel modelo(&rs);
+        ui::Grade grade(nullptr, QStringLiteral("grade"), &modelo);
+        const ui::ColunaPosicional colunas[] = {{"Taxa (%)", 3000, true}, {"Valor", 10}};
+        grade.defineColunas(colunas);
+        QCOMPARE(modelo.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Taxa (%)"));
+        QCOMPARE(modelo.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Valor"));
+        QCOMPARE(modelo.headerData(2, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+        QCOMPARE(modelo.data(modelo.index(0, 0)).toString(), QStringLiteral("1,50"));
+        QCOMPARE(grade.columnWidth(0), 200);
+        QVERIFY(grade.columnWidth(1) >= larguraDoTexto(grade, QStringLiteral("999.999.999,99")));
+    }
 };
 
 QTEST_MAIN(tst_Grade)
