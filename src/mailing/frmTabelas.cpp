@@ -9,7 +9,6 @@
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/Grade.h"
 #include "platform/widgets/KeyPreview.h"
-#include "platform/widgets/Twips.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "mailing/Localizar.h"
@@ -37,9 +36,8 @@ void frmTabelas::AtzGrid()
 {
     trata(QStringLiteral("AtzGrid"), [&] {
         if (m_modelo->columnCount() < 2) return;
-        m_modelo->setCaptions({QStringLiteral("Data"), QStringLiteral("Motivo")});
-        m_DBGrid1->setColumnWidth(0, ui::twipsToPixels(1300));
-        m_DBGrid1->setColumnWidth(1, ui::twipsToPixels(5400));
+        static const ui::ColunaPosicional colunas[] = {{"Data", 1300}, {"Motivo", 5400}};
+        m_DBGrid1->defineColunas(colunas);
     });
 }
 
