@@ -219,8 +219,6 @@ void frmChequesRecebidos::montaFaceLista()
 {
     m_abas = new ui::ToggleTabs(this);
     m_abas->setObjectName(QStringLiteral("abas"));
-    std::array<ui::ToggleButton **, 6> destinos = {&m_cmdAberto,   &m_cmdLiquidados, &m_cmdProrrogados,
-                                                   &m_cmdRetornos, &m_cmdArquivado,  &m_cmdTodos};
     for (size_t i = 0; i < Abas.size(); ++i) {
         auto *aba = new ui::ToggleButton(QString::fromUtf8(Abas[i].legenda), this);
         aba->setObjectName(QString::fromLatin1(Abas[i].nome));
@@ -228,7 +226,6 @@ void frmChequesRecebidos::montaFaceLista()
         aba->setMinimumHeight(30);
         aba->setMinimumWidth(aba->sizeHint().width() + 12);
         m_abas->addTab(aba);
-        *destinos[i] = aba;
     }
     connect(m_abas, &ui::ToggleTabs::tabClicked, this, [this](int indice) { executaAba(indice); });
 
@@ -654,7 +651,7 @@ void frmChequesRecebidos::carrega()
 
         AtzGrid();
 
-        m_cmdAberto->setPressed(true);
+        m_abas->tab(AbaAbertos)->setPressed(true);
         cmdAberto_Click();
 
         m_cmdDuplicar->setEnabled(false);
@@ -995,7 +992,7 @@ void frmChequesRecebidos::cmdSoma_Click()
     else if (m_optVen->isChecked())
         campo = QStringLiteral("+{CHEQUES_RECEBIDOS.VENC_REAL}");
     const QString arquivo =
-        m_cmdLiquidados->isPressed() ? QStringLiteral("che005.rpt") : QStringLiteral("che004.rpt");
+        m_abas->tab(AbaLiquidados)->isPressed() ? QStringLiteral("che005.rpt") : QStringLiteral("che004.rpt");
     imprime("cmdSoma_Click", QStringLiteral("Deseja visualizar/imprimir a somatória de cheques?"), arquivo,
             campo, true);
 }

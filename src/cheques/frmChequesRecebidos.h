@@ -33,7 +33,6 @@ namespace ui
 {
 class Grade;
 class MaskedEdit;
-class ToggleButton;
 class ToggleTabs;
 } // namespace ui
 
@@ -221,12 +220,6 @@ class frmChequesRecebidos : public ui::Janela
     std::array<db::BackgroundRead, 3> m_leituraCombos;
 
     ui::ToggleTabs *m_abas = nullptr;
-    ui::ToggleButton *m_cmdAberto = nullptr;
-    ui::ToggleButton *m_cmdLiquidados = nullptr;
-    ui::ToggleButton *m_cmdProrrogados = nullptr;
-    ui::ToggleButton *m_cmdRetornos = nullptr;
-    ui::ToggleButton *m_cmdArquivado = nullptr;
-    ui::ToggleButton *m_cmdTodos = nullptr;
     QLabel *m_lblTotal = nullptr;
     QFrame *m_frGridCheque = nullptr;
     ui::Grade *m_dgrCheques = nullptr;
