@@ -291,8 +291,8 @@ void frmContasTipos::cmdNovo_Click()
         // The chosen order stays in force: the next code is read apart from the list.
         const std::optional<QString> codigo = contas::ProximoCodigo(m_banco);
         if (!codigo) {
-            ui::msgBox(QStringLiteral("Não há mais códigos de conta disponíveis: o código 999 já está em uso !"),
-                       ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+            informa(
+                QStringLiteral("Não há mais códigos de conta disponíveis: o código 999 já está em uso !"));
             Data1_Reposition();
             return;
         }
@@ -316,16 +316,10 @@ void frmContasTipos::cmdAlterar_Click()
     }
     trata(QStringLiteral("cmdAlterar_Click"), [&] {
         if (!pode(QStringLiteral("A"))) return;
-        if (m_Data1->recordCount() == 0) {
-            ui::msgBox(QStringLiteral("Não há nenhum registro de conta cadastrada!"), ui::Buttons::Ok,
-                       ui::Icon::Information, windowTitle(), 1, this);
+        if (!haLinhaPara(m_Data1->recordCount() != 0, !m_Data1->bof() && !m_Data1->eof(),
+                         QStringLiteral("Não há nenhum registro de conta cadastrada!"),
+                         QStringLiteral("Selecione o registro de conta que deseja alterar!")))
             return;
-        }
-        if (m_Data1->bof() || m_Data1->eof()) {
-            ui::msgBox(QStringLiteral("Selecione o registro de conta que deseja alterar!"), ui::Buttons::Ok,
-                       ui::Icon::Information, windowTitle(), 1, this);
-            return;
-        }
         setModo(ui::Modo::Alteracao);
         m_txtNome->setFocus();
     });
@@ -411,21 +405,14 @@ void frmContasTipos::cmdExcluir_Click()
 {
     trata(QStringLiteral("cmdExcluir_Click"), [&] {
         if (!pode(QStringLiteral("E"))) return;
-        if (m_Data1->recordCount() == 0) {
-            ui::msgBox(QStringLiteral("Não há regisrto de conta cadastrada para que possa ser excluído!"),
-                       ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+        if (!haLinhaPara(m_Data1->recordCount() != 0, !m_Data1->bof() && !m_Data1->eof(),
+                         QStringLiteral("Não há regisrto de conta cadastrada para que possa ser excluído!"),
+                         QStringLiteral("Selecione qual o registro de conta deseja excluir!")))
             return;
-        }
-        if (m_Data1->bof() || m_Data1->eof()) {
-            ui::msgBox(QStringLiteral("Selecione qual o registro de conta deseja excluir!"), ui::Buttons::Ok,
-                       ui::Icon::Information, windowTitle(), 1, this);
-            return;
-        }
         const QString codigo = texto(m_Data1->value(QStringLiteral("CODIGO")));
         const QString nome = texto(m_Data1->value(QStringLiteral("NOME")));
-        if (ui::msgBox(QStringLiteral("Confirma a exclusão da conta ") + codigo + QStringLiteral(" - ") + nome +
-                           QStringLiteral(" e todos os seus registros dependentes ?"),
-                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) == ui::Answer::Yes) {
+        if (confirma(QStringLiteral("Confirma a exclusão da conta ") + codigo + QStringLiteral(" - ") + nome +
+                     QStringLiteral(" e todos os seus registros dependentes ?"))) {
             const ui::Ampulheta ampulheta;
             contas::ExcluiConta(*m_Data1, codigo);
             m_Data1->requery();

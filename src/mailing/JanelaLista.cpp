@@ -168,9 +168,7 @@ void JanelaLista::cmdExcluir_Click()
 {
     trata(QStringLiteral("cmdExcluir_Click"), [&] {
         if (!guarda(Acao::Excluir)) return;
-        if (ui::msgBox(perguntaExclusao(), ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) !=
-            ui::Answer::Yes)
-            return;
+        if (!confirma(perguntaExclusao())) return;
         const int posicao = m_Data1->absolutePosition();
         m_Data1->deleteCurrent();
         m_Data1->requery();

@@ -318,7 +318,7 @@ void frmMalaDireta::cmdNovo_Click()
         if (modo() == ui::Modo::Consulta) {
             const std::optional<QString> codigo = mailing::ProximoCodigoMala(m_banco);
             if (!codigo) {
-                ui::msgBox(mailing::MsgSemCodigoMala, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+                informa(mailing::MsgSemCodigoMala);
                 return;
             }
             PreencherClassificacao();
@@ -344,17 +344,12 @@ void frmMalaDireta::cmdAlterar_Click()
         mailing::Aberta(m_Data1);
         if (modo() == ui::Modo::Consulta) {
             PreencherClassificacao();
-            if (m_Data1->recordCount() == 0) {
-                ui::msgBox(QStringLiteral("Não há nenhum registro de cliente cadastrado para que você possa "
-                                          "alterar seus dados!"),
-                           ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
+            if (!haLinhaPara(
+                    m_Data1->recordCount() != 0, haRegistro(),
+                    QStringLiteral("Não há nenhum registro de cliente cadastrado para que você possa "
+                                   "alterar seus dados!"),
+                    QStringLiteral("Escolha de qual cliente deseja alterar os dados cadastrais!")))
                 return;
-            }
-            if (!haRegistro()) {
-                ui::msgBox(QStringLiteral("Escolha de qual cliente deseja alterar os dados cadastrais!"),
-                           ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
-                return;
-            }
             setModo(ui::Modo::Alteracao);
             m_Data1->edit();
             const QString classificacao = m_Data1->value(QStringLiteral("CLASSIFICAÇÃO")).toString();
@@ -395,22 +390,19 @@ void frmMalaDireta::cmdExcluir_Click()
     ui::Ampulheta ampulheta;
     trata(QStringLiteral("cmdExcluir_Click"), [&] {
         mailing::Aberta(m_Data1);
-        if (m_Data1->recordCount() == 0) {
-            ui::msgBox(QStringLiteral("Não há nenhum registro de cliente cadastrado para que possa ser excluído!"),
-                       ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1, this);
-        } else if (!haRegistro()) {
-            ui::msgBox(QStringLiteral("Selecione qual cliente deseja excluir!"), ui::Buttons::Ok,
-                       ui::Icon::Information, windowTitle(), 1, this);
-        } else if (ui::msgBox(QStringLiteral("Confirma a exclusão deste registro"), ui::Buttons::YesNo,
-                              ui::Icon::Question, QStringLiteral("Exclusão"), 1, this) == ui::Answer::Yes) {
+        if (!haLinhaPara(
+                m_Data1->recordCount() != 0, haRegistro(),
+                QStringLiteral("Não há nenhum registro de cliente cadastrado para que possa ser excluído!"),
+                QStringLiteral("Selecione qual cliente deseja excluir!")))
+            return;
+        if (ui::msgBox(QStringLiteral("Confirma a exclusão deste registro"), ui::Buttons::YesNo,
+                       ui::Icon::Question, QStringLiteral("Exclusão"), 1, this) == ui::Answer::Yes) {
             m_Data1->deleteCurrent();
             m_Data1->requery();
             m_Data1->moveFirst();
             mostraRegistro();
-            m_cmdExcluir->setFocus();
-        } else {
-            m_cmdExcluir->setFocus();
         }
+        m_cmdExcluir->setFocus();
     });
 }
 
@@ -472,8 +464,7 @@ void frmMalaDireta::imprimeEtiquetas(const QString &pergunta, const std::functio
     if (ui::msgBox(pergunta, ui::Buttons::YesNo, ui::Icon::Question, {}, 1, this) != ui::Answer::Yes) return;
     ui::Ampulheta ampulheta;
     if (m_Data1->recordCount() == 0) {
-        ui::msgBox(QStringLiteral("Não há nenhum registro para poder ser impresso!"), ui::Buttons::Ok,
-                   ui::Icon::Information, windowTitle(), 1, this);
+        informa(QStringLiteral("Não há nenhum registro para poder ser impresso!"));
         return;
     }
     mailing::ImprimeEtiquetas(Tessar::PastaDados, texto());
