@@ -1388,7 +1388,7 @@ std::optional<int> frmChequesRecebidos::chequeSelecionado(bool exclusao)
                        ui::Icon::Information);
         return std::nullopt;
     }
-    if (l.bof() || l.eof() || l.isDeleted()) {
+    if (!l.hasCurrentRow()) {
         mostraMensagem(cheques::MsgSelecioneCheque, ui::Icon::Information);
         return std::nullopt;
     }

@@ -361,7 +361,7 @@ void frmClientes::aplicaModo(ui::Modo modo)
 
 bool frmClientes::temLinhaAtual() const
 {
-    return m_Data1 && !m_Data1->bof() && !m_Data1->eof() && !m_Data1->isDeleted();
+    return m_Data1 && m_Data1->hasCurrentRow();
 }
 
 void frmClientes::ordena(const QString &sql)

@@ -94,7 +94,7 @@ void JanelaLista::mostraAtual()
 
 bool JanelaLista::haLinhaAtual() const
 {
-    return m_Data1 && !m_Data1->bof() && !m_Data1->eof() && !m_Data1->isDeleted();
+    return m_Data1 && m_Data1->hasCurrentRow();
 }
 
 void JanelaLista::gravaLinha(bool novo)

@@ -200,7 +200,7 @@ void frmMalaDireta::aplicaModo(ui::Modo modo)
 
 bool frmMalaDireta::haRegistro() const
 {
-    return m_Data1 && !m_Data1->bof() && !m_Data1->eof() && !m_Data1->isDeleted();
+    return m_Data1 && m_Data1->hasCurrentRow();
 }
 
 void frmMalaDireta::limpaCaixas()

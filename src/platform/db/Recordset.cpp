@@ -1117,6 +1117,11 @@ bool Recordset::isDeleted() const
 {
     return !bof() && !eof() && isDeletedAt(d->pos);
 }
+
+bool Recordset::hasCurrentRow() const
+{
+    return !bof() && !eof() && !isDeletedAt(d->pos);
+}
 bool Recordset::editing() const
 {
     return d->editMode != Impl::EditMode::None;

@@ -85,6 +85,7 @@ public:
     QVariant valueAt(int row, int column) const; // Null for a deleted row
     bool isDeletedAt(int row) const;             // the row was deleted (here or by another handle)
     bool isDeleted() const;                      // the current row
+    bool hasCurrentRow() const;                  // neither BOF nor EOF, and not deleted
     bool editing() const;                        // between addNew/edit and update/cancelUpdate
 
     // For grids: the first screen before the rest. A set opened on an ordered or filtered SQL reads

@@ -408,8 +408,10 @@ class tst_Recordset : public QObject
         QCOMPARE(s.db.scalar("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS").toInt(), 6);
 
         rs.moveFirst();
+        QVERIFY(rs.hasCurrentRow());
         rs.deleteCurrent();
         QVERIFY(rs.isDeleted());
+        QVERIFY(!rs.hasCurrentRow());
         QCOMPARE(engineError([&] { rs.value("CODIGO"); }), db::err::RecordDeleted);
         QCOMPARE(engineError([&] { rs.edit(); }), db::err::RecordDeleted);
         QCOMPARE(s.db.scalar("SELECT COUNT(*) FROM CHEQUES_RECEBIDOS WHERE CODIGO = 5").toInt(), 0);
@@ -417,6 +419,7 @@ class tst_Recordset : public QObject
         QCOMPARE(rs.value("CODIGO").toInt(), 6);
         rs.requery();
         QCOMPARE(rs.recordCount(), 0);
+        QVERIFY(!rs.hasCurrentRow()); // at BOF and EOF
     }
 
     // The checks every write makes first, in their order, and the pending edit each one drops.
