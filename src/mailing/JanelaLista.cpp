@@ -11,10 +11,10 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetModel.h"
-#include "platform/os/Os.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/Grade.h"
 #include "platform/widgets/Twips.h"
+#include "shell/services/Relatorio.h"
 #include "shell/services/Tessar.h"
 #include "mailing/FonteAberta.h"
 
@@ -182,12 +182,8 @@ void JanelaLista::cmdLista_Click()
 {
     trata(QStringLiteral("cmdLista_Click"), [&] {
         if (!guarda(Acao::Imprimir)) return;
-        m_Report.setWindowState(report::WindowMaximized);
-        m_Report.setWindowTitle(windowTitle());
-        m_Report.setReportFileName(os::pathNoCase(Tessar::PastaDados, m_descricao.relatorio));
         m_Report.setSelectionFormula(formulaRelatorio());
-        m_Report.setParentWidget(this);
-        m_Report.setAction(report::RunToWindow);
+        Tessar::ExibeRelatorioDaJanela(m_Report, this, windowTitle(), m_descricao.relatorio);
     });
 }
 

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Recordset.h"
-#include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/EnterAsTab.h"
@@ -22,6 +21,7 @@
 #include "platform/widgets/MaskedEdit.h"
 #include "platform/widgets/Navegador.h"
 #include "platform/widgets/Twips.h"
+#include "shell/services/Relatorio.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/frmBusca.h"
 #include "mailing/FonteAberta.h"
@@ -446,13 +446,9 @@ void frmMalaDireta::cmdRelatorio_Click()
 {
     ui::Ampulheta ampulheta;
     trata(QStringLiteral("cmdRelatório_Click"), [&] {
-        m_rpt.setWindowState(report::WindowMaximized);
-        m_rpt.setWindowTitle(windowTitle());
         m_rpt.setSelectionFormula(mailing::FormulaRelatorio(frmFiltroMala::Ativo, m_cboclassif->currentText()));
         m_rpt.setSortField(0, QStringLiteral("+{MALADIRETA.NOME}"));
-        m_rpt.setReportFileName(os::pathNoCase(Tessar::PastaDados, QStringLiteral("mal001.rpt")));
-        m_rpt.setParentWidget(this);
-        m_rpt.setAction(report::RunToWindow);
+        Tessar::ExibeRelatorioDaJanela(m_rpt, this, windowTitle(), QStringLiteral("mal001.rpt"));
     });
 }
 
