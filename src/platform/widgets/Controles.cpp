@@ -1,8 +1,10 @@
 #include "platform/widgets/Controles.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
-#include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,12 +35,53 @@ QPushButton *botao(QWidget *pai, const QString &nome, const QString &legenda, co
     return b;
 }
 
+QList<QPushButton *> botoes(QWidget *pai, std::initializer_list<Comando> comandos)
+{
+    QList<QPushButton *> r;
+    r.reserve(qsizetype(comandos.size()));
+    for (const Comando &c : comandos)
+        r << (c.botao = botao(pai, c.nome, c.legenda, c.dica));
+    return r;
+}
+
 QLabel *rotulo(QWidget *pai, const QString &texto, QWidget *caixa)
 {
     auto *l = new QLabel(texto, pai);
     Q_ASSERT_X(caixa || QKeySequence::mnemonic(texto).isEmpty(), "ui::rotulo", qPrintable(texto));
     if (caixa) l->setBuddy(caixa);
     return l;
+}
+
+QLabel *campo(QGridLayout *grade, Legenda onde, int linha, int coluna, const QString &texto, QWidget *caixa,
+              int colunas)
+{
+    QLabel *legenda = rotulo(caixa->parentWidget(), texto, caixa);
+    if (onde == Legenda::AoLado) {
+        grade->addWidget(legenda, linha, coluna);
+        grade->addWidget(caixa, linha, coluna + 1, 1, colunas);
+    } else {
+        grade->addWidget(legenda, linha, coluna, 1, colunas);
+        grade->addWidget(caixa, linha + 1, coluna, 1, colunas);
+    }
+    return legenda;
+}
+
+void linhaDeCampos(QGridLayout *grade, Legenda onde, int linha, std::initializer_list<Campo> campos)
+{
+    int coluna = 0;
+    for (const Campo &c : campos) {
+        campo(grade, onde, linha, coluna, c.legenda, c.caixa, c.colunas);
+        coluna += c.colunas + (onde == Legenda::AoLado ? 1 : 0);
+    }
+}
+
+QPlainTextEdit *caixaNotas(QWidget *pai, const QString &nome)
+{
+    auto *caixa = new QPlainTextEdit(pai);
+    caixa->setObjectName(nome);
+    caixa->setTabChangesFocus(true);
+    caixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return caixa;
 }
 
 MaskedEdit *caixaData(QWidget *pai, const QString &nome, int larguraTwips)

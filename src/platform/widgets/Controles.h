@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <initializer_list>
 #include <utility>
 
+class QGridLayout;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -28,9 +31,47 @@ void defineMoldura(QWidget *janela, Moldura moldura);
 // it never presses a command that merely has the focus.
 QPushButton *botao(QWidget *pai, const QString &nome, const QString &legenda = {}, const QString &dica = {});
 
+// One command of a bar: the window's pointer that keeps it, then what botao() takes.
+struct Comando {
+    QPushButton *&botao;
+    QString nome;
+    QString legenda = {};
+    QString dica = {};
+};
+
+// The commands of a bar, each built by botao() and kept in its pointer; returned in the order given,
+// which is their tab order, for the window to size and lay out.
+QList<QPushButton *> botoes(QWidget *pai, std::initializer_list<Comando> comandos);
+
 // The caption of a box. Its access key ("&Nome") moves to the box (a button buddy is also pressed,
 // as Qt does), and the "&" is never shown; without a box a caption takes no access key.
 QLabel *rotulo(QWidget *pai, const QString &texto, QWidget *caixa);
+
+// Where a box's caption stands on a grid.
+enum class Legenda {
+    AoLado, // in the column before the box, on its row
+    Acima,  // on the row above the box, over the same columns
+};
+
+// A box and its caption at a place of a grid: the caption, rotulo()'s beside the box in its parent, at
+// (linha, coluna), and the box after it or under it as `onde` says, over `colunas` columns. Returns the
+// caption, for a window that names or colours it.
+QLabel *campo(QGridLayout *grade, Legenda onde, int linha, int coluna, const QString &texto, QWidget *caixa,
+              int colunas = 1);
+
+// A box of a row of a form: its caption, the box and how many columns the box takes.
+struct Campo {
+    QString legenda;
+    QWidget *caixa;
+    int colunas = 1;
+};
+
+// A row of a form laid out by campo(), from the first column on, each field after the one before it; a
+// caption at the left takes a column of its own.
+void linhaDeCampos(QGridLayout *grade, Legenda onde, int linha, std::initializer_list<Campo> campos);
+
+// A box of notes, many lines long: its scroll bar always shown, and Tab leaving it as it leaves any box.
+QPlainTextEdit *caixaNotas(QWidget *pai, const QString &nome);
 
 // A date box, typed as dd/mm/yyyy; 1300 twips wide as the old layouts drew it, or, given 0, as wide as
 // its layout makes it.

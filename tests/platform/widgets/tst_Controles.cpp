@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +69,57 @@ class TstControles : public QObject
         QTest::keyClick(confirmar, Qt::Key_Return);
         QCOMPARE(clicados.count() + confirmados.count(), 0);
         QVERIFY(janela.isVisible());
+    }
+
+    // A row of a form: each caption names its box, and the fields follow one another across the grid,
+    // a caption at the left taking a column of its own.
+    void linhaDeCamposPoeCadaLegendaComSuaCaixa()
+    {
+        struct Caso {
+            ui::Legenda onde;
+            // row, column, row span, column span of: caption A, box A, caption B, box B
+            QList<QList<int>> lugares;
+        };
+        const Caso casos[] = {
+            {ui::Legenda::AoLado, {{1, 0, 1, 1}, {1, 1, 1, 1}, {1, 2, 1, 1}, {1, 3, 1, 2}}},
+            {ui::Legenda::Acima, {{1, 0, 1, 1}, {2, 0, 1, 1}, {1, 1, 1, 2}, {2, 1, 1, 2}}},
+        };
+        for (const Caso &caso : casos) {
+            QWidget janela;
+            auto *quadro = new QWidget(&janela);
+            auto *grade = new QGridLayout(quadro);
+            auto *a = new QLineEdit(quadro);
+            auto *b = new QLineEdit(quadro);
+            ui::linhaDeCampos(grade, caso.onde, 1,
+                              {{QStringLiteral("&Nome"), a}, {QStringLiteral("Ci&dade"), b, 2}});
+            const auto legendas = quadro->findChildren<QLabel *>();
+            QCOMPARE(legendas.size(), 2);
+            QCOMPARE(legendas.at(0)->buddy(), a);
+            QCOMPARE(legendas.at(1)->buddy(), b);
+            const QList<QWidget *> widgets{legendas.at(0), a, legendas.at(1), b};
+            for (int i = 0; i < widgets.size(); ++i) {
+                int linha, coluna, linhas, colunas;
+                grade->getItemPosition(grade->indexOf(widgets.at(i)), &linha, &coluna, &linhas, &colunas);
+                QCOMPARE(QList<int>({linha, coluna, linhas, colunas}), caso.lugares.at(i));
+            }
+        }
+    }
+
+    // Each command lands in the window's pointer, in the order given.
+    void botoesGuardamCadaComando()
+    {
+        QWidget janela;
+        QPushButton *novo = nullptr;
+        QPushButton *fechar = nullptr;
+        const QList<QPushButton *> lista =
+            ui::botoes(&janela, {{novo, QStringLiteral("cmdNovo"), QStringLiteral("&Novo")},
+                                 {fechar, QStringLiteral("cmdFechar"), QStringLiteral("&Fechar"),
+                                  QStringLiteral("Fechar esta tela")}});
+        QCOMPARE(lista, QList<QPushButton *>({novo, fechar}));
+        QCOMPARE(novo->objectName(), QStringLiteral("cmdNovo"));
+        QCOMPARE(novo->text(), QStringLiteral("&Novo"));
+        QCOMPARE(fechar->toolTip(), QStringLiteral("Fechar esta tela"));
+        QCOMPARE(fechar->parentWidget(), &janela);
     }
 
     void caixaDeDataLeDiaMesAno()
