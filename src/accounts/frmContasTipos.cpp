@@ -91,10 +91,7 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     m_txtConta = caixaTexto(m_frCampos, "txtConta", 15);
     m_txtNomeBanco = caixaTexto(m_frCampos, "txtNomeBanco", 50);
     m_txtNomeAgencia = caixaTexto(m_frCampos, "txtNomeAgência", 50);
-    m_txtAnotacoes = new QPlainTextEdit(m_frCampos);
-    m_txtAnotacoes->setObjectName(QStringLiteral("txtAnotações"));
-    m_txtAnotacoes->setTabChangesFocus(true);
-    m_txtAnotacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtAnotacoes = ui::caixaNotas(m_frCampos, QStringLiteral("txtAnotações"));
     connect(m_txtAnotacoes, &QPlainTextEdit::textChanged, this, [this] {
         // At most 9999 characters, as the box's limit.
         const QString t = m_txtAnotacoes->toPlainText();
@@ -102,27 +99,17 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     });
 
     auto *campos = new QGridLayout(m_frCampos);
-    const auto rotulo = [this](const char *t, QWidget *c) {
-        return ui::rotulo(m_frCampos, QString::fromUtf8(t), c);
-    };
-    campos->addWidget(rotulo("&Código", m_txtCodigo), 0, 0);
-    campos->addWidget(rotulo("&Descrição da Conta", m_txtNome), 0, 1, 1, 3);
-    campos->addWidget(rotulo("&Tipo de Conta", m_cboConta), 0, 4);
-    campos->addWidget(m_txtCodigo, 1, 0);
-    campos->addWidget(m_txtNome, 1, 1, 1, 3);
-    campos->addWidget(m_cboConta, 1, 4);
-    campos->addWidget(rotulo("&Banco", m_txtBanco), 2, 0);
-    campos->addWidget(rotulo("&Agência", m_txtAgencia), 2, 1);
-    campos->addWidget(rotulo("&Conta Corrente", m_txtConta), 2, 2);
-    campos->addWidget(rotulo("&Nome do Banco", m_txtNomeBanco), 2, 3);
-    campos->addWidget(rotulo("N&ome da Agência", m_txtNomeAgencia), 2, 4);
-    campos->addWidget(m_txtBanco, 3, 0);
-    campos->addWidget(m_txtAgencia, 3, 1);
-    campos->addWidget(m_txtConta, 3, 2);
-    campos->addWidget(m_txtNomeBanco, 3, 3);
-    campos->addWidget(m_txtNomeAgencia, 3, 4);
-    campos->addWidget(rotulo("&Observações", m_txtAnotacoes), 4, 0, 1, 5);
-    campos->addWidget(m_txtAnotacoes, 5, 0, 1, 5);
+    using enum ui::Legenda;
+    ui::linhaDeCampos(
+        campos, Acima, 0,
+        {{"&Código", m_txtCodigo}, {"&Descrição da Conta", m_txtNome, 3}, {"&Tipo de Conta", m_cboConta}});
+    ui::linhaDeCampos(campos, Acima, 2,
+                      {{"&Banco", m_txtBanco},
+                       {"&Agência", m_txtAgencia},
+                       {"&Conta Corrente", m_txtConta},
+                       {"&Nome do Banco", m_txtNomeBanco},
+                       {"N&ome da Agência", m_txtNomeAgencia}});
+    ui::linhaDeCampos(campos, Acima, 4, {{"&Observações", m_txtAnotacoes, 5}});
 
     auto *frTotais = new QGroupBox(this);
     frTotais->setObjectName(QStringLiteral("frTotais"));

@@ -37,17 +37,9 @@ frmFiltroFluxos::frmFiltroFluxos(QWidget *parent) : ui::Janela(QStringLiteral("f
     m_cboConcilia->addItems(
         {QStringLiteral("(Todos!)"), QStringLiteral("Conciliado"), QStringLiteral("Não-Conciliado")});
     auto *grade = new QGridLayout(quadro);
-    const auto rotulo = [quadro](const char *texto, QWidget *companheiro) {
-        return ui::rotulo(quadro, QString::fromUtf8(texto), companheiro);
-    };
-    grade->addWidget(rotulo("&Desde:", m_txtDesde), 0, 0);
-    grade->addWidget(m_txtDesde, 0, 1);
-    grade->addWidget(rotulo("&Até:", m_txtAte), 0, 2);
-    grade->addWidget(m_txtAte, 0, 3);
-    grade->addWidget(rotulo("&Tipo", m_cboTipo), 1, 0);
-    grade->addWidget(m_cboTipo, 1, 1);
-    grade->addWidget(rotulo("&Conciliação", m_cboConcilia), 1, 2);
-    grade->addWidget(m_cboConcilia, 1, 3);
+    using enum ui::Legenda;
+    ui::linhaDeCampos(grade, AoLado, 0, {{"&Desde:", m_txtDesde}, {"&Até:", m_txtAte}});
+    ui::linhaDeCampos(grade, AoLado, 1, {{"&Tipo", m_cboTipo}, {"&Conciliação", m_cboConcilia}});
     grade->setColumnStretch(4, 1);
 
     const int topo = quadro->geometry().bottom() + ui::twipsToPixels(120);

@@ -29,10 +29,7 @@ frmIntervalo::frmIntervalo(IntervaloDatas &intervalo, QWidget *parent)
     m_txtDesde = ui::caixaData(quadro, QStringLiteral("txtDesde"));
     m_txtAte = ui::caixaData(quadro, QStringLiteral("txtAté"));
     auto *grade = new QGridLayout(quadro);
-    grade->addWidget(ui::rotulo(quadro, QStringLiteral("&Desde:"), m_txtDesde), 0, 0);
-    grade->addWidget(m_txtDesde, 0, 1);
-    grade->addWidget(ui::rotulo(quadro, QStringLiteral("&Até:"), m_txtAte), 0, 2);
-    grade->addWidget(m_txtAte, 0, 3);
+    ui::linhaDeCampos(grade, ui::Legenda::AoLado, 0, {{"&Desde:", m_txtDesde}, {"&Até:", m_txtAte}});
     grade->setColumnStretch(4, 1);
 
     std::tie(m_cmdCancelar, m_cmdOk) = ui::botoesCancelaConfirma(this);

@@ -86,22 +86,16 @@ frmFiltroCheques::frmFiltroCheques(QWidget *parent)
 
     auto *grade = new QGridLayout(quadro);
     grade->setVerticalSpacing(4);
-    grade->addWidget(ui::rotulo(quadro, "Vencimento &Desde:", m_txtDesde), 0, 0);
-    grade->addWidget(m_txtDesde, 0, 1);
-    grade->addWidget(ui::rotulo(quadro, "Vencimento &Até:", m_txtAte), 0, 2);
-    grade->addWidget(m_txtAte, 0, 3);
-    grade->addWidget(ui::rotulo(quadro, "Dt. Base &Desde:", m_txtDesdeD), 1, 0);
-    grade->addWidget(m_txtDesdeD, 1, 1);
-    grade->addWidget(ui::rotulo(quadro, "Dt. Base &Até:", m_txtAteD), 1, 2);
-    grade->addWidget(m_txtAteD, 1, 3);
+    using enum ui::Legenda;
+    ui::linhaDeCampos(grade, AoLado, 0, {{"Vencimento &Desde:", m_txtDesde}, {"Vencimento &Até:", m_txtAte}});
+    ui::linhaDeCampos(grade, AoLado, 1, {{"Dt. Base &Desde:", m_txtDesdeD}, {"Dt. Base &Até:", m_txtAteD}});
     auto *cliente = new QHBoxLayout;
     cliente->addWidget(m_txtCliente);
     cliente->addWidget(m_cmdBuscarCliente);
     cliente->addWidget(m_txtNome, 1);
     grade->addWidget(ui::rotulo(quadro, "&Cliente", m_txtCliente), 2, 0);
     grade->addLayout(cliente, 2, 1, 1, 4);
-    grade->addWidget(ui::rotulo(quadro, "Nome do Sacado", m_txtSacado), 3, 0);
-    grade->addWidget(m_txtSacado, 3, 1, 1, 4);
+    ui::linhaDeCampos(grade, AoLado, 3, {{"Nome do Sacado", m_txtSacado, 4}});
     // The spare width goes to the right, so each date stands next to its caption.
     grade->setColumnStretch(4, 1);
     auto *cpf = new QHBoxLayout;

@@ -282,10 +282,7 @@ void frmClientes::montaAdicionais(QWidget *aba)
 
     m_fraAnotacoes = new QGroupBox(QStringLiteral("Anotações"), aba);
     m_fraAnotacoes->setObjectName(QStringLiteral("fraAnotacoes"));
-    m_txtAnotacoes = new QPlainTextEdit(m_fraAnotacoes);
-    m_txtAnotacoes->setObjectName(QStringLiteral("txtAnotacoes"));
-    m_txtAnotacoes->setTabChangesFocus(true);
-    m_txtAnotacoes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtAnotacoes = ui::caixaNotas(m_fraAnotacoes, QStringLiteral("txtAnotacoes"));
     m_cmdInserirDataHora = ui::botao(m_fraAnotacoes, "cmdInserirDataHora", "&Inserir Data e Hora");
     connect(m_cmdInserirDataHora, &QPushButton::clicked, this, &frmClientes::cmdInserirDataHora_Click);
     aoGanharFoco(m_txtAnotacoes, [this] { m_anotacoesComFoco = true; });

@@ -31,8 +31,7 @@ frmCalculosFin::frmCalculosFin(QWidget *parent) : ui::Janela(QStringLiteral("frm
         else
             filtraTeclas(c, Tessar::FiltroTecla(QStringLiteral("N")));
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grade->addWidget(ui::rotulo(quadro, rotulo, c), 0, coluna);
-        grade->addWidget(c, 1, coluna++);
+        ui::campo(grade, ui::Legenda::Acima, 0, coluna++, rotulo, c);
         return c;
     };
     m_txtLiquido = caixa("txtLiquido", QStringLiteral("Valor &Líquido"), 26, 2);

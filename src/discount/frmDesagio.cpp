@@ -115,10 +115,7 @@ void frmDesagio::criaControles()
     m_txtDias = new QLineEdit(m_frConfig);
     m_txtDias->setObjectName(QStringLiteral("txtDias"));
     filtraTeclas(m_txtDias, Tessar::FiltroTecla(QStringLiteral("N")));
-    painel->addWidget(ui::rotulo(m_frConfig, QStringLiteral("&Taxa Mensal"), m_txtTxMensal), 1, 0);
-    painel->addWidget(ui::rotulo(m_frConfig, QStringLiteral("&D+"), m_txtDias), 1, 1);
-    painel->addWidget(m_txtTxMensal, 2, 0);
-    painel->addWidget(m_txtDias, 2, 1);
+    ui::linhaDeCampos(painel, ui::Legenda::Acima, 1, {{"&Taxa Mensal", m_txtTxMensal}, {"&D+", m_txtDias}});
     lugar->addWidget(m_frConfig, 0, 0);
 
     auto *botoes = new QHBoxLayout;

@@ -82,8 +82,7 @@ void frmSimula::criaControles()
     auto caixa = [&](QLineEdit *c, const char *nome, const QString &rotulo, int linha, int coluna, bool calculada) {
         c->setParent(m_frEditCheque);
         c->setObjectName(QLatin1String(nome));
-        campos->addWidget(ui::rotulo(m_frEditCheque, rotulo, c), linha * 2, coluna);
-        campos->addWidget(c, linha * 2 + 1, coluna);
+        ui::campo(campos, ui::Legenda::Acima, linha * 2, coluna, rotulo, c);
         if (calculada) ui::fundoCinza(c);
         return c;
     };

@@ -70,26 +70,17 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
     m_txtcep = new ui::MaskedEdit(QStringLiteral("#####-###"), m_Frame1);
     m_txtcep->setObjectName(QStringLiteral("txtcep"));
     m_txtAc = caixa(m_Frame1, "txtAc", 50);
-    m_Text1 = new QPlainTextEdit(m_Frame1);
-    m_Text1->setObjectName(QStringLiteral("Text1"));
-    m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_Text1->setTabChangesFocus(true);
+    m_Text1 = ui::caixaNotas(m_Frame1, QStringLiteral("Text1"));
 
     auto *grade = new QGridLayout(m_Frame1);
-    auto rotulo = [this, grade](const char *texto, QWidget *campo, int linha, int coluna, int colunas = 1) {
-        grade->addWidget(ui::rotulo(m_Frame1, texto, campo), linha, coluna, 1, colunas);
-        grade->addWidget(campo, linha + 1, coluna, 1, colunas);
-    };
-    rotulo("Código", m_txtcodigo, 0, 0);
-    rotulo("&Nome", m_txtNome, 0, 1, 2);
-    rotulo("Classificação", m_cboclassif, 0, 3);
-    rotulo("Endereço", m_txtendereco, 2, 0, 3);
-    rotulo("Bairro", m_txtbairro, 2, 3);
-    rotulo("Cidade", m_txtcidade, 4, 0, 2);
-    rotulo("Estado", m_txtestado, 4, 2);
-    rotulo("CEP", m_txtcep, 4, 3);
-    rotulo("&A/C", m_txtAc, 6, 0, 4);
-    rotulo("Observações", m_Text1, 8, 0, 4);
+    using enum ui::Legenda;
+    ui::linhaDeCampos(grade, Acima, 0,
+                      {{"Código", m_txtcodigo}, {"&Nome", m_txtNome, 2}, {"Classificação", m_cboclassif}});
+    ui::linhaDeCampos(grade, Acima, 2, {{"Endereço", m_txtendereco, 3}, {"Bairro", m_txtbairro}});
+    ui::linhaDeCampos(grade, Acima, 4,
+                      {{"Cidade", m_txtcidade, 2}, {"Estado", m_txtestado}, {"CEP", m_txtcep}});
+    ui::linhaDeCampos(grade, Acima, 6, {{"&A/C", m_txtAc, 4}});
+    ui::linhaDeCampos(grade, Acima, 8, {{"Observações", m_Text1, 4}});
     grade->setColumnStretch(1, 1);
     grade->setColumnStretch(3, 1);
 

@@ -53,27 +53,14 @@ frmRecibos::frmRecibos(QWidget *parent) : ui::Janela(QStringLiteral("frmRecibos"
     m_txtassinante = new QLineEdit(quadro);
     m_txtassinante->setObjectName(QStringLiteral("txtassinante"));
     m_txtassinante->setMaxLength(LarguraNome);
-    m_txtreferente = new QPlainTextEdit(quadro);
-    m_txtreferente->setObjectName(QStringLiteral("txtreferente"));
-    m_txtreferente->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtreferente->setTabChangesFocus(true);
+    m_txtreferente = ui::caixaNotas(quadro, QStringLiteral("txtreferente"));
 
-    const auto rotulo = [quadro](const char *texto, QWidget *caixa) {
-        return ui::rotulo(quadro, texto, caixa);
-    };
     auto *grade = new QGridLayout(quadro);
-    grade->addWidget(rotulo("Código", m_txtcodigo), 0, 0);
-    grade->addWidget(rotulo("&Recebemos de", m_txtrecebemosde), 0, 1, 1, 2);
-    grade->addWidget(m_txtcodigo, 1, 0);
-    grade->addWidget(m_txtrecebemosde, 1, 1, 1, 2);
-    grade->addWidget(rotulo("&Valor", m_txtValor), 2, 0);
-    grade->addWidget(rotulo("&Data", m_txtData), 2, 1);
-    grade->addWidget(rotulo("&Assinante", m_txtassinante), 2, 2);
-    grade->addWidget(m_txtValor, 3, 0);
-    grade->addWidget(m_txtData, 3, 1);
-    grade->addWidget(m_txtassinante, 3, 2);
-    grade->addWidget(rotulo("Refer&ente a", m_txtreferente), 4, 0, 1, 3);
-    grade->addWidget(m_txtreferente, 5, 0, 1, 3);
+    using enum ui::Legenda;
+    ui::linhaDeCampos(grade, Acima, 0, {{"Código", m_txtcodigo}, {"&Recebemos de", m_txtrecebemosde, 2}});
+    ui::linhaDeCampos(grade, Acima, 2,
+                      {{"&Valor", m_txtValor}, {"&Data", m_txtData}, {"&Assinante", m_txtassinante}});
+    ui::linhaDeCampos(grade, Acima, 4, {{"Refer&ente a", m_txtreferente, 3}});
     grade->setColumnStretch(2, 1);
 
     m_cmdOk = ui::botao(this, "cmdOk", "&Gravar ");

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,13 +32,8 @@ frmTabelaInserir::frmTabelaInserir(QWidget *parent) : ui::Janela(QStringLiteral(
     m_txtNome->setMaxLength(50);
     m_txtNome->setFont(verdana);
     m_txtNome->setMinimumWidth(340);
-    QLabel *lblData = ui::rotulo(quadro, QStringLiteral("&Data"), m_txtCodigo);
-    QLabel *lblMotivo = ui::rotulo(quadro, QStringLiteral("&Motivo"), m_txtNome);
     auto *grade = new QGridLayout(quadro);
-    grade->addWidget(lblData, 0, 0);
-    grade->addWidget(lblMotivo, 0, 1);
-    grade->addWidget(m_txtCodigo, 1, 0);
-    grade->addWidget(m_txtNome, 1, 1);
+    ui::linhaDeCampos(grade, ui::Legenda::Acima, 0, {{"&Data", m_txtCodigo}, {"&Motivo", m_txtNome}});
     grade->setColumnStretch(1, 1);
 
     m_Command1 = ui::botao(this, "Command1", "F2 - &Gravar");

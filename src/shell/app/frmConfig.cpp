@@ -94,16 +94,12 @@ frmConfig::frmConfig(QWidget *parent)
     m_txtIof->setMaxLength(8);
     m_txtIof->setToolTip(QStringLiteral("tarifa de IOF ao dia"));
     m_txtIof->setFixedWidth(ui::twipsToPixels(1400));
-    QLabel *lblIOF = ui::rotulo(quadro, QStringLiteral("&IOF (a.d)"), m_txtIof);
-    lblIOF->setObjectName(QStringLiteral("lblIOF"));
 
     m_txtDMais = new QLineEdit(QStringLiteral("0"), quadro);
     m_txtDMais->setObjectName(QStringLiteral("txtDMais"));
     m_txtDMais->setAlignment(Qt::AlignRight);
     m_txtDMais->setMaxLength(8);
     m_txtDMais->setFixedWidth(ui::twipsToPixels(1400));
-    QLabel *Label3 = ui::rotulo(quadro, QStringLiteral("&Dias Compensação"), m_txtDMais);
-    Label3->setObjectName(QStringLiteral("Label3"));
 
     m_chkCMC7 = new QCheckBox(QStringLiteral("&Utilizar Leitora de Cheques (Leitura CMC7)"), quadro);
     m_chkCMC7->setObjectName(QStringLiteral("chkCMC7"));
@@ -128,10 +124,9 @@ frmConfig::frmConfig(QWidget *parent)
     Label2->setVisible(false);
 
     auto *grade = new QGridLayout(quadro);
-    grade->addWidget(lblIOF, 0, 0);
-    grade->addWidget(m_txtIof, 0, 1);
-    grade->addWidget(Label3, 1, 0);
-    grade->addWidget(m_txtDMais, 1, 1);
+    using enum ui::Legenda;
+    ui::campo(grade, AoLado, 0, 0, "&IOF (a.d)", m_txtIof)->setObjectName(QStringLiteral("lblIOF"));
+    ui::campo(grade, AoLado, 1, 0, "&Dias Compensação", m_txtDMais)->setObjectName(QStringLiteral("Label3"));
     grade->addWidget(m_chkCMC7, 2, 0, 1, 3);
     grade->addWidget(m_optAgrupar, 3, 0, 1, 3);
     grade->addWidget(m_optNaoAgrupar, 4, 0, 1, 3);
