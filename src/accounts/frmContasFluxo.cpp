@@ -204,17 +204,13 @@ void frmContasFluxo::montaEntrada()
 // The commands, the captions they take in each mode and the order options, as the bottom bar.
 QHBoxLayout *frmContasFluxo::montaComandos()
 {
-    const auto botao = [this](const char *nome, const char *legenda) {
-        return ui::botao(this, QString::fromUtf8(nome), QString::fromUtf8(legenda));
-    };
-    m_cmdNovo = botao("cmdNovo", "&Novo");
-    m_cmdAlterar = botao("cmdAlterar", "&Alterar");
-    m_cmdExcluir = botao("cmdExcluir", "&Excluir");
-    m_cmdOpcoes = botao("cmdOpções", "&Filtrar");
-    m_cmdConciliar = botao("cmdConciliar", "&Conciliar");
-    m_cmdLista = botao("cmdLista", "&Extrato");
-    m_cmdFechar = botao("cmdFechar", "&Fechar");
-    m_cmdFechar->setToolTip(QStringLiteral("[ESC] Fechar esta janela"));
+    ui::botoes(this, {{m_cmdNovo, "cmdNovo", "&Novo"},
+                      {m_cmdAlterar, "cmdAlterar", "&Alterar"},
+                      {m_cmdExcluir, "cmdExcluir", "&Excluir"},
+                      {m_cmdOpcoes, "cmdOpções", "&Filtrar"},
+                      {m_cmdConciliar, "cmdConciliar", "&Conciliar"},
+                      {m_cmdLista, "cmdLista", "&Extrato"},
+                      {m_cmdFechar, "cmdFechar", "&Fechar", "[ESC] Fechar esta janela"}});
     legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
     setBotaoCancelar(m_cmdFechar);
     setFechoEmEdicao(ui::FechoEmEdicao::Pergunta);

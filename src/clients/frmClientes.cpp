@@ -105,17 +105,14 @@ frmClientes::frmClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmClient
     m_navegador->setObjectName(QStringLiteral("Data1"));
     connect(m_navegador, &ui::Navegador::reposicionado, this, &frmClientes::Data1_Reposition);
 
-    const auto botao = [this](const char *nome, const QString &texto) {
-        return ui::botao(this, nome, texto);
-    };
-    m_cmdNovo = botao("cmdNovo", QStringLiteral("&Novo"));
-    m_cmdAlterar = botao("cmdAlterar", QStringLiteral("&Alterar"));
-    m_cmdExcluir = botao("cmdExcluir", QStringLiteral("&Excluir"));
-    m_cmdBuscar = botao("cmdBuscar", QStringLiteral("&Buscar"));
-    m_cmdFicha = botao("cmdFicha", QStringLiteral("&Ficha"));
-    m_cmdRelatorio = botao("cmdRelatorio", QStringLiteral("&Relatório"));
-    m_cmdCheques = botao("cmdCheques", QStringLiteral("&Cheques"));
-    m_cmdFechar = botao("cmdFechar", QStringLiteral("&Fechar"));
+    ui::botoes(this, {{m_cmdNovo, "cmdNovo", "&Novo"},
+                      {m_cmdAlterar, "cmdAlterar", "&Alterar"},
+                      {m_cmdExcluir, "cmdExcluir", "&Excluir"},
+                      {m_cmdBuscar, "cmdBuscar", "&Buscar"},
+                      {m_cmdFicha, "cmdFicha", "&Ficha"},
+                      {m_cmdRelatorio, "cmdRelatorio", "&Relatório"},
+                      {m_cmdCheques, "cmdCheques", "&Cheques"},
+                      {m_cmdFechar, "cmdFechar", "&Fechar"}});
     connect(m_cmdNovo, &QPushButton::clicked, this, &frmClientes::cmdNovo_Click);
     connect(m_cmdAlterar, &QPushButton::clicked, this, &frmClientes::cmdAlterar_Click);
     connect(m_cmdExcluir, &QPushButton::clicked, this, &frmClientes::cmdExcluir_Click);

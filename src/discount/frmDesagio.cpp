@@ -129,16 +129,12 @@ void frmDesagio::criaControles()
     });
     botoes->addWidget(m_navegacao);
     botoes->addStretch();
-    auto botao = [&](const char *nome, const QString &texto) {
-        QPushButton *b = ui::botao(this, nome, texto);
+    for (QPushButton *b : ui::botoes(this, {{m_cmdDesagio, "cmdDesagio", "&Deságio"},
+                                            {m_cmdDesagioTodos, "cmdDesagioTodos", "Calcular &Todos"},
+                                            {m_cmdConfig, "cmdConfig", LegendaConfigurar},
+                                            {m_cmdRelatorio, "cmdRelatorio", "Gerar &Relatório"}}))
         botoes->addWidget(b);
-        return b;
-    };
-    m_cmdDesagio = botao("cmdDesagio", QStringLiteral("&Deságio"));
     m_cmdDesagio->hide(); // never shown: its click is the mark toggle
-    m_cmdDesagioTodos = botao("cmdDesagioTodos", QStringLiteral("Calcular &Todos"));
-    m_cmdConfig = botao("cmdConfig", LegendaConfigurar);
-    m_cmdRelatorio = botao("cmdRelatorio", QStringLiteral("Gerar &Relatório"));
     std::tie(m_cmdCancelar, m_cmdOk) = ui::botoesCancelaConfirma(this);
     botoes->addWidget(m_cmdCancelar);
     botoes->addWidget(m_cmdOk);

@@ -131,25 +131,19 @@ void frmSimula::criaControles()
     auto *botoes = new QHBoxLayout;
     botoes->setContentsMargins(8, 0, 8, 0);
     geral->addLayout(botoes);
-    auto botao = [&](const char *nome, const QString &dica) {
-        QPushButton *b = ui::botao(this, nome, {}, dica);
+    for (QPushButton *b :
+         ui::botoes(this, {{m_cmdNovo, "cmdNovo", {}, "Cadastrar novo cheque"},
+                           {m_cmdAlterar, "cmdAlterar", {}, "Alterar o cheque selecionado"},
+                           {m_cmdExcluir, "cmdExcluir", "&Excluir", "Excluir o cheque selecionado"},
+                           {m_cmdOpcoes, "cmdOpcoes", "&Limpar"},
+                           {m_cmdLista, "cmdLista", "&Listagem", "Imprimir um relatório"},
+                           {m_cmdSoma, "cmdSoma", "&Somatória", "Imprimir um relatório"},
+                           {m_cmdFechar, "cmdFechar", {}, "Fechar a tela atual"}})) {
         b->setMinimumWidth(ui::twipsToPixels(1300));
+        if (b == m_cmdFechar) botoes->addStretch(); // the close command stands apart, at the right
         botoes->addWidget(b);
-        return b;
-    };
-    m_cmdNovo = botao("cmdNovo", QStringLiteral("Cadastrar novo cheque"));
-    m_cmdAlterar = botao("cmdAlterar", QStringLiteral("Alterar o cheque selecionado"));
-    m_cmdExcluir = botao("cmdExcluir", QStringLiteral("Excluir o cheque selecionado"));
-    m_cmdOpcoes = botao("cmdOpcoes", QString());
-    m_cmdLista = botao("cmdLista", QStringLiteral("Imprimir um relatório"));
-    m_cmdSoma = botao("cmdSoma", QStringLiteral("Imprimir um relatório"));
-    botoes->addStretch();
-    m_cmdFechar = botao("cmdFechar", QStringLiteral("Fechar a tela atual"));
+    }
     legendasRegistro(m_cmdNovo, m_cmdAlterar, m_cmdFechar);
-    m_cmdExcluir->setText(QStringLiteral("&Excluir"));
-    m_cmdOpcoes->setText(QStringLiteral("&Limpar"));
-    m_cmdLista->setText(QStringLiteral("&Listagem"));
-    m_cmdSoma->setText(QStringLiteral("&Somatória"));
     connect(m_cmdNovo, &QPushButton::clicked, this, &frmSimula::cmdNovo_Click);
     connect(m_cmdAlterar, &QPushButton::clicked, this, &frmSimula::cmdAlterar_Click);
     connect(m_cmdExcluir, &QPushButton::clicked, this, &frmSimula::cmdExcluir_Click);

@@ -105,25 +105,20 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
     m_navegador->setCaption(QStringLiteral("Data1"));
     connect(m_navegador, &ui::Navegador::reposicionado, this, &frmMalaDireta::mostraRegistro);
 
-    auto botao = [this](const char *nome, const char *legenda) {
-        QPushButton *b = ui::botao(this, nome, legenda);
-        b->setFixedSize(ui::twipsToPixels(975), ui::twipsToPixels(855));
-        return b;
-    };
-    m_cmdNovo = botao("cmdNovo", "&Novo");
-    m_cmdAlterar = botao("cmdAlterar", "&Alterar");
-    m_cmdExcluir = botao("cmdExcluir", "&Excluir");
-    m_cmdBuscar = botao("cmdBuscar", "&Buscar");
-    m_cmdFiltro = botao("cmdFiltro", "&Filtrar");
-    m_cmdrelatorio = botao("cmdrelatório", "&Relatório");
-    m_chameleonButton1 = botao("chameleonButton1", "&Todas Etiq.");
-    m_chameleonButton2 = botao("chameleonButton2", "&Uma Etiq.");
-    m_cmdFechar = botao("cmdFechar", "&Fechar");
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(m_navegador);
-    for (QPushButton *b : {m_cmdNovo, m_cmdAlterar, m_cmdExcluir, m_cmdBuscar, m_cmdFiltro, m_cmdrelatorio,
-                           m_chameleonButton1, m_chameleonButton2, m_cmdFechar})
+    for (QPushButton *b : ui::botoes(this, {{m_cmdNovo, "cmdNovo", "&Novo"},
+                                            {m_cmdAlterar, "cmdAlterar", "&Alterar"},
+                                            {m_cmdExcluir, "cmdExcluir", "&Excluir"},
+                                            {m_cmdBuscar, "cmdBuscar", "&Buscar"},
+                                            {m_cmdFiltro, "cmdFiltro", "&Filtrar"},
+                                            {m_cmdrelatorio, "cmdrelatório", "&Relatório"},
+                                            {m_chameleonButton1, "chameleonButton1", "&Todas Etiq."},
+                                            {m_chameleonButton2, "chameleonButton2", "&Uma Etiq."},
+                                            {m_cmdFechar, "cmdFechar", "&Fechar"}})) {
+        b->setFixedSize(ui::twipsToPixels(975), ui::twipsToPixels(855));
         botoes->addWidget(b);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_Frame1, 1);
