@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <tuple>
+
 #include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/Controles.h"
@@ -26,6 +28,37 @@ namespace
 using ui::twipsRect;
 using ui::twipsToPixels;
 
+// A caption at a point given in twips.
+QLabel *rotulo(const QString &texto, QWidget *pai, int x, int y, QWidget *caixa = nullptr)
+{
+    QLabel *l = ui::rotulo(pai, texto, caixa);
+    l->move(twipsToPixels(x), twipsToPixels(y));
+    return l;
+}
+
+QLineEdit *caixa(const char *nome, QWidget *pai, QRect onde)
+{
+    auto *c = new QLineEdit(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setGeometry(onde);
+    return c;
+}
+
+// One end of the range: under its caption at `topo` (twips), the code box, its look-up button and the
+// name the code finds.
+std::tuple<QLineEdit *, QPushButton *, QLineEdit *> pontaDaFaixa(QWidget *faixa, int topo, const char *codigo,
+                                                                 const char *busca, const char *nome)
+{
+    rotulo(QStringLiteral("Código"), faixa, 120, topo);
+    QLineEdit *txtCodigo = caixa(codigo, faixa, twipsRect(120, topo + 240, 1095, 360));
+    txtCodigo->setMaxLength(8);
+    QPushButton *cmdBusca = ui::botao(faixa, busca, {}, QStringLiteral("Buscar cliente"));
+    cmdBusca->setGeometry(twipsRect(1260, topo + 240, 255, 360));
+    QLineEdit *txtNome = caixa(nome, faixa, twipsRect(1560, topo + 240, 4215, 375));
+    ui::caixaCalculada(txtNome);
+    return {txtCodigo, cmdBusca, txtNome};
+}
+
 } // namespace
 
 frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmRelClientes"), parent)
@@ -36,34 +69,11 @@ frmRelClientes::frmRelClientes(QWidget *parent) : ui::Janela(QStringLiteral("frm
 
     auto *faixa = new QGroupBox(this);
     faixa->setGeometry(twipsRect(120, 0, 5895, 1935));
-    auto rotulo = [](const QString &texto, QWidget *pai, int x, int y, QWidget *caixa = nullptr) {
-        QLabel *l = ui::rotulo(pai, texto, caixa);
-        l->move(twipsToPixels(x), twipsToPixels(y));
-        return l;
-    };
-    auto caixa = [](const char *nome, QWidget *pai, QRect onde) {
-        auto *c = new QLineEdit(pai);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setGeometry(onde);
-        return c;
-    };
-    rotulo(QStringLiteral("Código"), faixa, 120, 240);
-    m_txtini = caixa("txtini", faixa, twipsRect(120, 480, 1095, 360));
-    m_txtini->setMaxLength(8);
-    m_cmdbuscaini = ui::botao(faixa, "cmdbuscaini");
-    m_cmdbuscaini->setGeometry(twipsRect(1260, 480, 255, 360));
-    m_txtNomeIni = caixa("txtNomeIni", faixa, twipsRect(1560, 480, 4215, 375));
-    ui::caixaCalculada(m_txtNomeIni);
+    std::tie(m_txtini, m_cmdbuscaini, m_txtNomeIni) =
+        pontaDaFaixa(faixa, 240, "txtini", "cmdbuscaini", "txtNomeIni");
     rotulo(QStringLiteral("a"), faixa, 120, 840);
-    rotulo(QStringLiteral("Código"), faixa, 120, 1200);
-    m_txtfim = caixa("txtfim", faixa, twipsRect(120, 1440, 1095, 360));
-    m_txtfim->setMaxLength(8);
-    m_cmdbuscafim = ui::botao(faixa, "cmdbuscafim");
-    m_cmdbuscafim->setGeometry(twipsRect(1260, 1440, 255, 360));
-    m_txtNomeFim = caixa("txtNomeFim", faixa, twipsRect(1560, 1440, 4215, 375));
-    ui::caixaCalculada(m_txtNomeFim);
-    for (QPushButton *b : {m_cmdbuscaini, m_cmdbuscafim})
-        b->setToolTip(QStringLiteral("Buscar cliente"));
+    std::tie(m_txtfim, m_cmdbuscafim, m_txtNomeFim) =
+        pontaDaFaixa(faixa, 1200, "txtfim", "cmdbuscafim", "txtNomeFim");
 
     auto *ordem = new QGroupBox(this);
     ordem->setGeometry(twipsRect(120, 1920, 5895, 1335));
