@@ -610,9 +610,7 @@ void frmContasFluxo::cmdExcluir_Click()
             return;
         }
         if (!linhaAtual()) return;
-        if (ui::msgBox(QStringLiteral("Deseja excluir este lançamento ?"), ui::Buttons::YesNo, ui::Icon::Question,
-                       windowTitle(), 1, this) != ui::Answer::Yes)
-            return;
+        if (!confirma(QStringLiteral("Deseja excluir este lançamento ?"))) return;
         m_base->deleteCurrent();
         Carrega(m_base->source(), true);
     });
@@ -624,8 +622,7 @@ void frmContasFluxo::cmdConciliar_Click()
         if (emEdicao() || !linhaAtual()) return;
         const bool conciliado = contas::Conciliado(m_base->value(QStringLiteral("CONCILIA")));
         if (conciliado &&
-            ui::msgBox(QStringLiteral("Deseja realmente tirar a conciliação deste lançamento ?"),
-                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
+            !confirma(QStringLiteral("Deseja realmente tirar a conciliação deste lançamento ?")))
             return;
         const int linha = m_base->absolutePosition();
         m_base->edit();
@@ -659,9 +656,7 @@ void frmContasFluxo::cmdLista_Click()
 {
     trata(QStringLiteral("cmdLista_Click"), [&] {
         if (!pode(QStringLiteral("R"))) return;
-        if (ui::msgBox(QStringLiteral("Confirma a impressão do extrato do período selecionado ?"),
-                       ui::Buttons::YesNo, ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
-            return;
+        if (!confirma(QStringLiteral("Confirma a impressão do extrato do período selecionado ?"))) return;
         if (!m_contaSelecionada) return;
         {
             const ui::Ampulheta ampulheta;

@@ -11,12 +11,12 @@
 
 #include <tuple>
 
-#include "platform/os/Os.h"
 #include "platform/widgets/Ampulheta.h"
 #include "platform/widgets/Controles.h"
 #include "platform/widgets/Leitura.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/widgets/Twips.h"
+#include "shell/services/Relatorio.h"
 #include "shell/services/Rotinas.h"
 #include "shell/services/Tessar.h"
 #include "shell/services/frmBusca.h"
@@ -166,8 +166,7 @@ void frmRelClientes::cmdOk_Click()
         if (m_txtini->text().trimmed().isEmpty() || m_txtfim->text().trimmed().isEmpty()) {
             const auto ends = clientes::PrimeiroEUltimo(m_banco);
             if (!ends) {
-                ui::msgBox(clientes::MsgSemClientes, ui::Buttons::Ok, ui::Icon::Information, windowTitle(), 1,
-                           this);
+                informa(clientes::MsgSemClientes);
                 return;
             }
             if (m_txtini->text().trimmed().isEmpty()) {
@@ -185,13 +184,10 @@ void frmRelClientes::cmdOk_Click()
                     clientes::MsgCodigoInvalido, ui::Icon::Information);
             return;
         }
-        m_rptRel.setParentWidget(this);
         m_rptRel.setSortFields({clientes::CampoOrdem(m_optNumerico->isChecked())});
-        m_rptRel.setWindowState(report::WindowMaximized);
-        m_rptRel.setWindowTitle(windowTitle());
         m_rptRel.setSelectionFormula(*formula);
-        m_rptRel.setReportFileName(os::pathNoCase(Tessar::PastaDados, clientes::ArquivoDoTipo(m_cboRel->currentText())));
-        m_rptRel.setAction(report::RunToWindow);
+        Tessar::ExibeRelatorioDaJanela(m_rptRel, this, windowTitle(),
+                                       clientes::ArquivoDoTipo(m_cboRel->currentText()));
     });
 }
 

@@ -129,11 +129,7 @@ void frmRecibos::cmdOk_Click()
 void frmRecibos::cmdCancelar_Click()
 {
     trata(QStringLiteral("cmdCancelar_Click"), [&] {
-        if (ui::msgBox(QStringLiteral("Tem certeza que deseja cancelar esse registro?"), ui::Buttons::YesNo,
-                       ui::Icon::Question, windowTitle(), 1, this) != ui::Answer::Yes)
-            return;
-        Tessar::Recibo.Modo = QStringLiteral("CANCEL");
-        QDialog::reject();
+        if (confirma(QStringLiteral("Tem certeza que deseja cancelar esse registro?"))) fecha();
     });
 }
 

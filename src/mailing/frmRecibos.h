@@ -28,7 +28,6 @@ class frmRecibos : public ui::Janela
     void fecha() override; // the close box: cancelled, without the question
 
   private:
-
     QLineEdit *m_txtcodigo;
     QLineEdit *m_txtrecebemosde;
     QLineEdit *m_txtValor;
