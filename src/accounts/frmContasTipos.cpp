@@ -130,18 +130,11 @@ frmContasTipos::frmContasTipos(QWidget *parent) : ui::Janela(QStringLiteral("frm
     // A read-only display whose boxes and captions stay legible.
     ui::somenteLeitura(frTotais, true);
 
-    m_frOrdem = new QGroupBox(this);
-    m_frOrdem->setObjectName(QStringLiteral("frOrdem"));
-    m_Option1 = new QRadioButton(QStringLiteral("&Numérico"), m_frOrdem);
-    m_Option1->setObjectName(QStringLiteral("Option1"));
-    m_Option2 = new QRadioButton(QStringLiteral("&Alfabético"), m_frOrdem);
-    m_Option2->setObjectName(QStringLiteral("Option2"));
-    auto *ordem = new QHBoxLayout(m_frOrdem);
-    // Alt+O goes to the order options, to the first as in the client register.
-    ordem->addWidget(ui::rotulo(m_frOrdem, QStringLiteral("&Ordenamento:"), m_Option1));
-    ordem->addWidget(m_Option1);
-    ordem->addWidget(m_Option2);
-    ordem->addStretch();
+    const ui::QuadroOrdem ordem = ui::quadroOrdem(this, QStringLiteral("frOrdem"),
+                                                  QStringLiteral("&Numérico"), QStringLiteral("&Alfabético"));
+    m_frOrdem = ordem.quadro;
+    m_Option1 = ordem.opcao1;
+    m_Option2 = ordem.opcao2;
 
     m_navegador = new ui::Navegador(this);
     m_navegador->setObjectName(QStringLiteral("Data1"));

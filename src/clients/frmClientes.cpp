@@ -86,18 +86,12 @@ frmClientes::frmClientes(QWidget *parent) : ui::Janela(QStringLiteral("frmClient
     montaDados(dados);
     montaAdicionais(adicionais);
 
-    m_fraOrdem = new QGroupBox(this);
-    m_fraOrdem->setObjectName(QStringLiteral("fraOrdem"));
-    m_Option1 = new QRadioButton(QStringLiteral("&Numérico"), m_fraOrdem);
-    m_Option1->setObjectName(QStringLiteral("Option1"));
-    m_Option2 = new QRadioButton(QStringLiteral("&Alfabético"), m_fraOrdem);
-    m_Option2->setObjectName(QStringLiteral("Option2"));
-    auto *ordem = new QHBoxLayout(m_fraOrdem);
-    ordem->setContentsMargins(8, 2, 8, 2);
-    ordem->addWidget(ui::rotulo(m_fraOrdem, QStringLiteral("&Ordenamento:"), m_Option1));
-    ordem->addWidget(m_Option1);
-    ordem->addWidget(m_Option2);
-    ordem->addStretch(1);
+    const ui::QuadroOrdem ordem = ui::quadroOrdem(this, QStringLiteral("fraOrdem"),
+                                                  QStringLiteral("&Numérico"), QStringLiteral("&Alfabético"));
+    m_fraOrdem = ordem.quadro;
+    m_Option1 = ordem.opcao1;
+    m_Option2 = ordem.opcao2;
+    ordem.disposicao->setContentsMargins(8, 2, 8, 2);
     connect(m_Option1, &QRadioButton::clicked, this, &frmClientes::Option1_Click);
     connect(m_Option2, &QRadioButton::clicked, this, &frmClientes::Option2_Click);
 

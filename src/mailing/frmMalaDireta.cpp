@@ -84,21 +84,14 @@ frmMalaDireta::frmMalaDireta(QWidget *parent) : ui::Janela(QStringLiteral("frmMa
     grade->setColumnStretch(1, 1);
     grade->setColumnStretch(3, 1);
 
-    m_Frame2 = new QGroupBox(this);
-    m_Frame2->setObjectName(QStringLiteral("Frame2"));
-    m_Option1 = new QRadioButton(QStringLiteral("&Código"), m_Frame2);
-    m_Option1->setObjectName(QStringLiteral("Option1"));
-    m_Option2 = new QRadioButton(QStringLiteral("&Nome"), m_Frame2);
-    m_Option2->setObjectName(QStringLiteral("Option2"));
-    QLabel *lblOrdem = ui::rotulo(m_Frame2, QStringLiteral("&Ordenamento:"), m_Option1);
-    QPalette azul = lblOrdem->palette();
+    const ui::QuadroOrdem ordem =
+        ui::quadroOrdem(this, QStringLiteral("Frame2"), QStringLiteral("&Código"), QStringLiteral("&Nome"));
+    m_Frame2 = ordem.quadro;
+    m_Option1 = ordem.opcao1;
+    m_Option2 = ordem.opcao2;
+    QPalette azul = ordem.legenda->palette();
     azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    lblOrdem->setPalette(azul);
-    auto *hOrdem = new QHBoxLayout(m_Frame2);
-    hOrdem->addWidget(lblOrdem);
-    hOrdem->addWidget(m_Option1);
-    hOrdem->addWidget(m_Option2);
-    hOrdem->addStretch();
+    ordem.legenda->setPalette(azul);
 
     m_navegador = new ui::Navegador(this);
     m_navegador->setObjectName(QStringLiteral("Data1"));

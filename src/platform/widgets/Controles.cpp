@@ -1,11 +1,13 @@
 #include "platform/widgets/Controles.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "platform/widgets/MaskedEdit.h"
@@ -82,6 +84,24 @@ QPlainTextEdit *caixaNotas(QWidget *pai, const QString &nome)
     caixa->setTabChangesFocus(true);
     caixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return caixa;
+}
+
+QuadroOrdem quadroOrdem(QWidget *pai, const QString &nome, const QString &opcao1, const QString &opcao2)
+{
+    QuadroOrdem q;
+    q.quadro = new QGroupBox(pai);
+    q.quadro->setObjectName(nome);
+    q.opcao1 = new QRadioButton(opcao1, q.quadro);
+    q.opcao1->setObjectName(QStringLiteral("Option1"));
+    q.opcao2 = new QRadioButton(opcao2, q.quadro);
+    q.opcao2->setObjectName(QStringLiteral("Option2"));
+    q.legenda = rotulo(q.quadro, QStringLiteral("&Ordenamento:"), q.opcao1);
+    q.disposicao = new QHBoxLayout(q.quadro);
+    q.disposicao->addWidget(q.legenda);
+    q.disposicao->addWidget(q.opcao1);
+    q.disposicao->addWidget(q.opcao2);
+    q.disposicao->addStretch();
+    return q;
 }
 
 MaskedEdit *caixaData(QWidget *pai, const QString &nome, int larguraTwips)

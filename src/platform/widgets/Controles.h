@@ -7,9 +7,12 @@
 #include <utility>
 
 class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -72,6 +75,16 @@ void linhaDeCampos(QGridLayout *grade, Legenda onde, int linha, std::initializer
 
 // A box of notes, many lines long: its scroll bar always shown, and Tab leaving it as it leaves any box.
 QPlainTextEdit *caixaNotas(QWidget *pai, const QString &nome);
+
+// A record window's order options: a frame holding the caption "&Ordenamento:" (its access key goes
+// to the first option) and the options Option1 and Option2 side by side, from the left.
+struct QuadroOrdem {
+    QGroupBox *quadro;
+    QLabel *legenda;
+    QRadioButton *opcao1, *opcao2;
+    QHBoxLayout *disposicao;
+};
+QuadroOrdem quadroOrdem(QWidget *pai, const QString &nome, const QString &opcao1, const QString &opcao2);
 
 // A date box, typed as dd/mm/yyyy; 1300 twips wide as the old layouts drew it, or, given 0, as wide as
 // its layout makes it.

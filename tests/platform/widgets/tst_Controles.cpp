@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +121,26 @@ class TstControles : public QObject
         QCOMPARE(novo->text(), QStringLiteral("&Novo"));
         QCOMPARE(fechar->toolTip(), QStringLiteral("Fechar esta tela"));
         QCOMPARE(fechar->parentWidget(), &janela);
+    }
+
+    // The caption's access key picks the first option; the options read left to right.
+    void quadroDeOrdemLevaAoPrimeiro()
+    {
+        QDialog janela;
+        const ui::QuadroOrdem q = ui::quadroOrdem(&janela, QStringLiteral("fraOrdem"),
+                                                  QStringLiteral("&Numérico"), QStringLiteral("&Nome"));
+        auto *v = new QVBoxLayout(&janela);
+        v->addWidget(new QLineEdit(&janela));
+        v->addWidget(q.quadro);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QCOMPARE(q.quadro->objectName(), QStringLiteral("fraOrdem"));
+        QCOMPARE(q.opcao1->objectName(), QStringLiteral("Option1"));
+        QCOMPARE(q.opcao2->objectName(), QStringLiteral("Option2"));
+        QCOMPARE(q.legenda->buddy(), q.opcao1);
+        QVERIFY(q.legenda->x() < q.opcao1->x() && q.opcao1->x() < q.opcao2->x());
+        QTest::keyClick(&janela, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), q.opcao1);
     }
 
     void caixaDeDataLeDiaMesAno()
