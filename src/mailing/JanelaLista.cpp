@@ -34,14 +34,11 @@ JanelaLista::JanelaLista(const Descricao &descricao, QWidget *parent)
     m_DBGrid1->setAlternatingRowColors(false);
     (new QVBoxLayout(quadroGrade))->addWidget(m_DBGrid1);
 
-    const auto botao = [this](const char *nome, const QString &legenda) {
-        return ui::botao(this, nome, legenda);
-    };
-    m_cmdNovo = botao("cmdNovo", QStringLiteral("&Novo"));
-    m_cmdAlterar = botao("cmdAlterar", QStringLiteral("&Alterar"));
-    m_cmdExcluir = botao("cmdExcluir", QStringLiteral("&Excluir"));
-    m_cmdLista = botao("cmdLista", descricao.legendaImpressao);
-    m_cmdFechar = botao("cmdFechar", QStringLiteral("&Fechar"));
+    ui::botoes(this, {{m_cmdNovo, "cmdNovo", "&Novo"},
+                      {m_cmdAlterar, "cmdAlterar", "&Alterar"},
+                      {m_cmdExcluir, "cmdExcluir", "&Excluir"},
+                      {m_cmdLista, "cmdLista", descricao.legendaImpressao},
+                      {m_cmdFechar, "cmdFechar", "&Fechar"}});
     auto *quadroLoc = new QGroupBox(this);
     m_txtLoc = new QLineEdit(quadroLoc);
     m_txtLoc->setObjectName(QStringLiteral("txtLoc"));
