@@ -178,7 +178,7 @@ void frmDesagio::AtzGrid()
 {
     trataSemLugar([&] {
         if (m_modelo->columnCount() <= 2) return;
-        m_dgrCheques->defineColunas(Colunas);
+        m_dgrCheques->defineColunas(Colunas, ui::Grade::Cabecalhos::DepoisDasLarguras);
     });
 }
 

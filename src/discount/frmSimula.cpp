@@ -325,7 +325,7 @@ void frmSimula::AtzGrid()
             {"Valor", 1200, true},   {"Deságio", 1200, true},  {"IOF", 1000, true},
             {"Líquido", 1200, true}, {"Taxa (%)", 1000, true}, {"Prazo", 850},
         };
-        m_dgrCheques->defineColunas(colunas);
+        m_dgrCheques->defineColunas(colunas, ui::Grade::Cabecalhos::DepoisDasLarguras);
         m_dgrCheques->setColumnHidden(PrazoD, true);
         m_dgrCheques->setColumnHidden(Id, true);
     });

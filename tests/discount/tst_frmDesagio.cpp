@@ -189,6 +189,18 @@ class TstFrmDesagio : public QObject
         QVERIFY2(m_dados->erros.isEmpty(), qPrintable(m_dados->erros.join(QLatin1Char('\n'))));
     }
 
+    // The list's columns, the first time it shows, as wide as the set's own headings made them.
+    void largurasDaPrimeiraCarga()
+    {
+        frmDesagio j;
+        mostra(j);
+        configura(j, QStringLiteral("3,00"), QStringLiteral("2"));
+        auto *grade = w<ui::Grade>(j, "dgrCheques");
+        const QStringList estreitas = colunasEstreitas(*grade, m_dados->banco,
+                                                       discount::SqlListaDesagio + discount::OrdemListaDesagio);
+        QVERIFY2(estreitas.isEmpty(), qPrintable(estreitas.join(QStringLiteral(", "))));
+    }
+
     void falhaNaConfirmacaoNaoMudaNada()
     {
         frmDesagio j;

@@ -13,6 +13,7 @@
 #include "DescontoApoio.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportDocument.h"
+#include "discount/SimulaCalculos.h"
 #include "discount/frmSimula.h"
 #include "platform/widgets/MaskedEdit.h"
 
@@ -87,6 +88,20 @@ class TstFrmSimula : public QObject
     {
         report::ReportControl::setPreviewHandler({});
         m_dados.reset();
+    }
+
+    // The list's columns, the first time it shows, as wide as the set's own headings made them.
+    void largurasDaPrimeiraCarga()
+    {
+        m_dados->banco.execute(QStringLiteral("INSERT INTO SIMULA (ID, DTBASE, VENCIMENTO, VENC_REAL, VALOR, PRAZO) "
+                                              "VALUES (1, ?, ?, ?, 1000, 30)"),
+                               {QDate(2020, 3, 1), QDate(2020, 3, 31), QDate(2020, 3, 31)});
+        frmSimula j;
+        mostra(j);
+        auto *grade = w<ui::Grade>(j, "dgrCheques");
+        const QStringList estreitas = colunasEstreitas(*grade, m_dados->banco,
+                                                       discount::SqlListaSimula + discount::OrdemListaSimula);
+        QVERIFY2(estreitas.isEmpty(), qPrintable(estreitas.join(QStringLiteral(", "))));
     }
 
     void recusasNaListaVazia()

@@ -94,17 +94,18 @@ void Grade::mostraSomente(std::span<const ColunaGrade> colunas)
     m_modelo->setCaptions(legendas);
 }
 
-void Grade::defineColunas(std::span<const ColunaPosicional> colunas)
+void Grade::defineColunas(std::span<const ColunaPosicional> colunas, Cabecalhos quando)
 {
     if (!m_modelo) return;
     QStringList legendas;
     for (const ColunaPosicional &c : colunas)
         legendas << QString::fromUtf8(c.legenda);
-    m_modelo->setCaptions(legendas);
+    if (quando == Cabecalhos::AntesDasLarguras) m_modelo->setCaptions(legendas);
     for (int i = 0; i < int(colunas.size()); ++i) {
         setColumnWidth(i, twipsToPixels(colunas[size_t(i)].largura));
         if (colunas[size_t(i)].moeda) m_modelo->setColumnFormat(i, db::RecordsetModel::Format::Money);
     }
+    if (quando == Cabecalhos::DepoisDasLarguras) m_modelo->setCaptions(legendas);
 }
 
 void Grade::mostraLinhaAtual(int coluna)

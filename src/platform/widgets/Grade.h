@@ -49,9 +49,14 @@ class Grade : public QTableView
     // Only the listed fields of the bound set show, in the list's order, with its headings and least
     // widths; the set's other columns hide, and a listed field the set lacks is passed over.
     void mostraSomente(std::span<const ColunaGrade> colunas);
+    // When defineColunas() gives the headings. After the widths, each width is first held against the
+    // heading shown before (on a first load the set's own field name), so a column stays as wide as
+    // that heading made it.
+    enum class Cabecalhos { AntesDasLarguras, DepoisDasLarguras };
     // The set's first columns, in order, take these headings, least widths and formats; the rest
     // keep theirs.
-    void defineColunas(std::span<const ColunaPosicional> colunas);
+    void defineColunas(std::span<const ColunaPosicional> colunas,
+                       Cabecalhos quando = Cabecalhos::AntesDasLarguras);
 
     // The least width of a column at the grid's font.
     int larguraMinima(int coluna) const;

@@ -157,6 +157,30 @@ class tst_Grade : public QObject
         QCOMPARE(grade.columnWidth(0), 200);
         QVERIFY(grade.columnWidth(1) >= larguraDoTexto(grade, QStringLiteral("999.999.999,99")));
     }
+
+    // Headings given after the widths: a width is held first against the set's own field name, and
+    // the column stays as wide as that heading made it; given before, only the new heading counts.
+    void cabecalhosAntesOuDepoisDasLarguras_data()
+    {
+        QTest::addColumn<ui::Grade::Cabecalhos>("quando");
+        QTest::addColumn<bool>("larguraDoCampo");
+        QTest::newRow("before") << ui::Grade::Cabecalhos::AntesDasLarguras << false;
+        QTest::newRow("after") << ui::Grade::Cabecalhos::DepoisDasLarguras << true;
+    }
+    void cabecalhosAntesOuDepoisDasLarguras()
+    {
+        QFETCH(ui::Grade::Cabecalhos, quando);
+        QFETCH(bool, larguraDoCampo);
+        db::Recordset rs(m_banco, QStringLiteral("SELECT NOME FROM T"));
+        db::RecordsetModel modelo(&rs);
+        ui::Grade grade(nullptr, QStringLiteral("grade"), &modelo);
+        const int doCampo = grade.larguraMinima(0); // "NOME", the set's own heading
+        const ui::ColunaPosicional colunas[] = {{"Nome", 10}};
+        grade.defineColunas(colunas, quando);
+        const int daLegenda = grade.larguraMinima(0);
+        QVERIFY(daLegenda < doCampo);
+        QCOMPARE(grade.columnWidth(0), larguraDoCampo ? doCampo : daLegenda);
+    }
 };
 
 QTEST_MAIN(tst_Grade)
