@@ -33,6 +33,9 @@ inline QStringList colunasEstreitas(ui::Grade &grade, db::Database &banco, const
     QStringList estreitas;
     for (int c = 0; c < grade.model()->columnCount(); ++c)
         if (!grade.isColumnHidden(c) && grade.columnWidth(c) < propria.larguraMinima(c))
-            estreitas << QStringLiteral("%1: %2 < %3").arg(c).arg(grade.columnWidth(c)).arg(propria.larguraMinima(c));
+            estreitas << QStringLiteral("%1: %2 < %3")
+                             .arg(c)
+                             .arg(grade.columnWidth(c))
+                             .arg(propria.larguraMinima(c));
     return estreitas;
 }

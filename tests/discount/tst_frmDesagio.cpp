@@ -196,8 +196,8 @@ class TstFrmDesagio : public QObject
         mostra(j);
         configura(j, QStringLiteral("3,00"), QStringLiteral("2"));
         auto *grade = w<ui::Grade>(j, "dgrCheques");
-        const QStringList estreitas = colunasEstreitas(*grade, m_dados->banco,
-                                                       discount::SqlListaDesagio + discount::OrdemListaDesagio);
+        const QStringList estreitas =
+            colunasEstreitas(*grade, m_dados->banco, discount::SqlListaDesagio + discount::OrdemListaDesagio);
         QVERIFY2(estreitas.isEmpty(), qPrintable(estreitas.join(QStringLiteral(", "))));
     }
 

@@ -93,14 +93,15 @@ class TstFrmSimula : public QObject
     // The list's columns, the first time it shows, as wide as the set's own headings made them.
     void largurasDaPrimeiraCarga()
     {
-        m_dados->banco.execute(QStringLiteral("INSERT INTO SIMULA (ID, DTBASE, VENCIMENTO, VENC_REAL, VALOR, PRAZO) "
-                                              "VALUES (1, ?, ?, ?, 1000, 30)"),
-                               {QDate(2020, 3, 1), QDate(2020, 3, 31), QDate(2020, 3, 31)});
+        m_dados->banco.execute(
+            QStringLiteral("INSERT INTO SIMULA (ID, DTBASE, VENCIMENTO, VENC_REAL, VALOR, PRAZO) "
+                           "VALUES (1, ?, ?, ?, 1000, 30)"),
+            {QDate(2020, 3, 1), QDate(2020, 3, 31), QDate(2020, 3, 31)});
         frmSimula j;
         mostra(j);
         auto *grade = w<ui::Grade>(j, "dgrCheques");
-        const QStringList estreitas = colunasEstreitas(*grade, m_dados->banco,
-                                                       discount::SqlListaSimula + discount::OrdemListaSimula);
+        const QStringList estreitas =
+            colunasEstreitas(*grade, m_dados->banco, discount::SqlListaSimula + discount::OrdemListaSimula);
         QVERIFY2(estreitas.isEmpty(), qPrintable(estreitas.join(QStringLiteral(", "))));
     }
 
